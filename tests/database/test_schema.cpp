@@ -4,6 +4,7 @@
 
 #include "PgTest.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -116,6 +117,62 @@ TEST_F(PlantSchema, ColumnTypesFollowTheConventions)
                     AND data_type <> 'character varying'))
          ORDER BY 1)");
     EXPECT_EQ(wrong.rows(), 0) << join(wrong.column(0));
+}
+
+// The hot paths of the screens reach their rows through an index whose
+// leading columns are the path's, so they stay fast with years of history.
+TEST_F(PlantSchema, JoinAndFilterPathsHaveIndexes)
+{
+    struct Path {
+        const char* what;
+        const char* table;
+        const char* columns;  // leading columns of the index, in order
+    };
+    const Path paths[] = {
+        {"weighings of an order, by number", "talvo_pec.pesagem_desossa", "id_ordem_producao,numero"},
+        {"weighing of a box", "talvo_pec.pesagem_desossa", "id_lote_entrada"},
+        {"weighings of a terminal by day", "talvo_pec.pesagem_desossa", "nome_terminal,data_movimento"},
+        {"traceability label already read", "talvo_pec.pesagem_desossa", "id_ordem_producao,etiqueta_rastreabilidade"},
+        {"orders of an order table by product", "talvo_pcp.ordem_producao", "id_tabela_pcp,sequencial_produto"},
+        {"order tables of a line and date", "talvo_pcp.tabela_pcp", "id_linha_producao,data_programacao"},
+        {"box by number", "talvo_pcp.lote_entrada", "numero_caixa"},
+        {"boxes of a pallet", "talvo_pcp.lote_entrada", "id_pallet"},
+        {"boxes of a hanger", "talvo_pcp.lote_entrada", "id_gancheira"},
+        {"boxes of an order table by product", "talvo_pcp.lote_entrada", "id_tabela_pcp,sequencial_produto"},
+        {"open history row of an order table", "talvo_pcp.historico_horas_tabela_pcp", "id_tabela_pcp,data_fim"},
+        {"terminal row of a station", "talvo_pcp.parametro_balanca", "codigo_empresa,estacao"},
+        {"scales of a terminal", "talvo_pcp.parametro_balanca_item", "id_parametro_balanca"},
+        {"registers of a label layout", "talvo_ven.layout_exp_registro", "id_layout_exp,ordem"},
+        {"fields of a label register", "talvo_ven.layout_exp_campo", "id_layout_exp_registro,ordem"},
+        {"quartering of a carcass piece", "talvo_pcp.quarteio", "id_registro_abate,banda,tipo_peca"},
+        {"quartering of a box", "talvo_pcp.quarteio", "id_lote_entrada"},
+        {"carcass by weighing id", "talvo_pec.registro_abate", "id_carcaca_pesagem"},
+        {"scratch list of a key", "talvo.clausula_in_dados", "id_sessao,chave"},
+        {"open stops of a station", "talvo_pcp.controle_parada_producao", "estacao_trabalho,data_hora_final"},
+        {"stock movements of a box", "talvo_ven.conta_corrente_produto", "id_lote_entrada"},
+        {"returns of an order", "talvo_pec.entrada_desossa_retorno", "id_ordem_producao"},
+        {"bar-code fields of a layout", "talvo_pcp.item_parametro_codigo_barras", "id_parametro_codigo_barras,coluna_relacionada"},
+        {"lines a user may use", "talvo_pcp.usuario_linha_producao", "usuario,id_linha_producao"},
+    };
+    // Every index of the plant's tables as "schema.table:col1,col2,...".
+    PgResult indexes = db().exec(R"(
+        SELECT n.nspname || '.' || t.relname || ':' ||
+               string_agg(a.attname, ',' ORDER BY k.ord)
+          FROM pg_index i
+          JOIN pg_class t ON t.oid = i.indrelid
+          JOIN pg_namespace n ON n.oid = t.relnamespace
+          CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord)
+          JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum
+         WHERE n.nspname LIKE 'talvo%'
+         GROUP BY n.nspname, t.relname, i.indexrelid)");
+    const std::vector<std::string> all = indexes.column(0);
+    for (const auto& p : paths) {
+        const std::string prefix = std::string(p.table) + ":" + p.columns;
+        const bool found = std::any_of(all.begin(), all.end(), [&](const std::string& ix) {
+            return ix.compare(0, prefix.size(), prefix) == 0 && (ix.size() == prefix.size() || ix[prefix.size()] == ',');
+        });
+        EXPECT_TRUE(found) << p.what << ": no index on " << prefix;
+    }
 }
 
 TEST_F(PlantSchema, StatementsSeeTheOracleCompatibilityLayer)
