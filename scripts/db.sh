@@ -20,7 +20,7 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PGBIN="${TALVO_PGBIN:-/usr/lib/postgresql/15/bin}"
-DATA_DIR="${TALVO_DATA_DIR:-$ROOT/data}"
+DATA_DIR="$(realpath -m "${TALVO_DATA_DIR:-$ROOT/data}")"
 TEMPLATE_DB=talvo_template
 DEMO_DB=talvo_demo
 SUPERUSER=postgres
@@ -34,7 +34,8 @@ if ((EUID == 0)); then
   id "$OS_USER" >/dev/null 2>&1 || useradd --system --home-dir /nonexistent --shell /usr/sbin/nologin "$OS_USER"
 fi
 as_server_user() {
-  if [[ -n "$OS_USER" ]]; then runuser -u "$OS_USER" -- "$@"; else "$@"; fi
+  # From / so that a working folder the server user cannot enter does not matter.
+  if [[ -n "$OS_USER" ]]; then (cd / && runuser -u "$OS_USER" -- "$@"); else "$@"; fi
 }
 
 # The server user must be able to reach the data folder; a project cloned
@@ -44,8 +45,8 @@ cluster_home() {
   local home="$DATA_DIR/pg"
   if [[ -n "$OS_USER" ]]; then
     mkdir -p "$DATA_DIR"
-    if ! runuser -u "$OS_USER" -- test -x "$DATA_DIR"; then
-      home="/var/lib/talvo-pg/$(echo -n "$ROOT" | md5sum | cut -c1-12)"
+    if ! as_server_user test -x "$DATA_DIR"; then
+      home="/var/lib/talvo-pg/$(echo -n "$DATA_DIR" | md5sum | cut -c1-12)"
       mkdir -p "$home"
       ln -sfn "$home" "$DATA_DIR/pg.link"
     fi
