@@ -37,7 +37,7 @@ CREATE TABLE talvo_pec.destino_abate (
   mes_minino_cronologia              numeric,
   minimo_ph                          numeric,
   minimo_ph_maturado                 numeric,
-  modelo_rastreabilidade             numeric,
+  modelo_rastreabilidade             varchar,
   ph                                 numeric,
   qtde_tempo_maturacao               numeric,
   quantidade_tempo                   numeric,
@@ -112,7 +112,7 @@ CREATE INDEX ix_historico_abertura_camara_item_id_registro_abate ON talvo_pec.hi
 
 CREATE TABLE talvo_pec.historico_anomalia (
   id_historico_anomalia              numeric NOT NULL,
-  banda                              numeric,
+  banda                              varchar,
   id_registro_abate                  numeric,
   motivo_desclassificacao            varchar,
   CONSTRAINT pk_historico_anomalia PRIMARY KEY (id_historico_anomalia)

@@ -226,17 +226,17 @@ TEST_F(OrderTableHistory, ShiftDecidesWhetherATableIsVisibleNow)
     // Shifts around the server's clock: one running now, one that is not,
     // whatever the hour (a shift that wraps past midnight included).
     db().exec("INSERT INTO talvo_pcp.turno (id_turno, id_linha_producao, descricao, hora_inicio, hora_fim) VALUES"
-              " (1, 9101, 'Agora', to_char(localtimestamp - interval '1 hour', 'HH24:MI'),"
+              " (9101, 9101, 'Agora', to_char(localtimestamp - interval '1 hour', 'HH24:MI'),"
               "                    to_char(localtimestamp + interval '1 hour', 'HH24:MI')),"
-              " (2, 9101, 'Depois', to_char(localtimestamp + interval '1 hour', 'HH24:MI'),"
+              " (9102, 9101, 'Depois', to_char(localtimestamp + interval '1 hour', 'HH24:MI'),"
               "                     to_char(localtimestamp + interval '2 hours', 'HH24:MI'))");
     const auto visible = [](int table, int line) {
         return db().value("SELECT nvl(talvo_pcp.pkg_linha_producao_visualizaopturno($1, $2, 'M'), 1)",
                           {std::to_string(table), std::to_string(line)});
     };
     EXPECT_EQ(visible(9201, 9101), "1");  // no shift
-    db().exec("UPDATE talvo_pcp.tabela_pcp SET id_turno = 1 WHERE id_tabela_pcp = 9201");
-    db().exec("UPDATE talvo_pcp.tabela_pcp SET id_turno = 2 WHERE id_tabela_pcp = 9203");
+    db().exec("UPDATE talvo_pcp.tabela_pcp SET id_turno = 9101 WHERE id_tabela_pcp = 9201");
+    db().exec("UPDATE talvo_pcp.tabela_pcp SET id_turno = 9102 WHERE id_tabela_pcp = 9203");
     EXPECT_EQ(visible(9201, 9101), "1");
     EXPECT_EQ(visible(9203, 9101), "0");
     EXPECT_EQ(visible(9203, 9999), "1");  // the shift is not of that line

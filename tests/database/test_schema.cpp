@@ -263,21 +263,21 @@ TEST_F(PlantSchema, ForeignKeysAreCheckedWhenTheTransactionCommits)
 
 TEST_F(PlantSchema, BlockedBoxViewComposesTheOperatorMessages)
 {
-    db().exec("INSERT INTO talvo_pcp.setor_industria VALUES (7, 'Qualidade')");
-    db().exec("INSERT INTO talvo_pcp.motivo_bloqueio VALUES (3, 'Temperatura')");
+    db().exec("INSERT INTO talvo_pcp.setor_industria VALUES (907, 'Qualidade')");
+    db().exec("INSERT INTO talvo_pcp.motivo_bloqueio VALUES (903, 'Temperatura')");
     db().exec("INSERT INTO talvo_pcp.historico_bloqueio_lote_entrada (id_historico_bloqueio_lote_entrada, id_lote_entrada,"
-              " codigo_setor, codigo_motivo_bloqueio, data_bloqueio) VALUES (1, 880001, 7, 3, localtimestamp(0)),"
-              " (2, 880002, 7, 3, localtimestamp(0))");
+              " codigo_setor, codigo_motivo_bloqueio, data_bloqueio) VALUES (98001, 880001, 907, 903, localtimestamp(0)),"
+              " (98002, 880002, 907, 903, localtimestamp(0))");
     db().exec("UPDATE talvo_pcp.historico_bloqueio_lote_entrada SET data_liberacao = localtimestamp(0) WHERE id_lote_entrada = 880002");
 
     PgResult r = db().exec("SELECT MENSAGEM_ERRO, MENSAGEM_ERRO_PALLET, CODIGO_SETOR, DESCRICAO_SETOR_INDUSTRIA,"
                            " CODIGO_MOTIVO_BLOQUEIO, DESCRICAO_MOTIVO_BLOQUEIO"
                            " FROM TALVO_PCP.V_HIST_BLOQUEIO_LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 880001");
     ASSERT_EQ(r.rows(), 1);
-    EXPECT_EQ(r.text(0, 0), "Operação não permitida! Esse produto foi bloqueado pelo Setor: 7-Qualidade! Pelo motivo: "
-                            "3-Temperatura! Verifique!");
-    EXPECT_EQ(r.text(0, 1), "Operação não permitida! Existem etiquetas bloqueadas pelo Setor: 7-Qualidade! Pelo motivo: "
-                            "3-Temperatura dentro deste Pallet! Verifique!");
+    EXPECT_EQ(r.text(0, 0), "Operação não permitida! Esse produto foi bloqueado pelo Setor: 907-Qualidade! Pelo motivo: "
+                            "903-Temperatura! Verifique!");
+    EXPECT_EQ(r.text(0, 1), "Operação não permitida! Existem etiquetas bloqueadas pelo Setor: 907-Qualidade! Pelo motivo: "
+                            "903-Temperatura dentro deste Pallet! Verifique!");
     // A released block is history, not a block.
     EXPECT_EQ(db().value("SELECT count(*) FROM TALVO_PCP.V_HIST_BLOQUEIO_LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 880002"), "0");
 }

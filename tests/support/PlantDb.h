@@ -21,6 +21,7 @@ public:
     std::optional<std::string> at(int row, int col) const;
     std::string text(int row, int col) const { return at(row, col).value_or(""); }
     std::vector<std::string> column(int col) const;
+    std::string name(int col) const { return PQfname(res_.get(), col); }
 
 private:
     std::shared_ptr<PGresult> res_;
