@@ -123,6 +123,7 @@ listen_addresses = '127.0.0.1'
 unix_socket_directories = '$SOCKET_DIR'
 timezone = '$(local_time_zone)'
 log_timezone = '$(local_time_zone)'
+orafce.timezone = '$(local_time_zone)'
 password_encryption = 'scram-sha-256'
 max_connections = 200
 CONF
