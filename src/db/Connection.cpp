@@ -1,0 +1,238 @@
+#include "Connection.h"
+
+#include "Query.h"
+
+#include <libpq-fe.h>
+
+#include <QHash>
+
+namespace talvo {
+
+namespace {
+
+QHash<QString, Connection*>& registry()
+{
+    static QHash<QString, Connection*> connections;
+    return connections;
+}
+
+QString errorText(const char* message)
+{
+    return QString::fromUtf8(message).trimmed();
+}
+
+// Names of the parameter list that mean a libpq keyword; any other name that
+// is itself a libpq keyword (in lower case) passes as it is.
+const QHash<QString, QByteArray>& keywordOf()
+{
+    static const QHash<QString, QByteArray> map{
+        {QStringLiteral("SERVER NAME"), "host"},   {QStringLiteral("HOST"), "host"},
+        {QStringLiteral("PORT"), "port"},          {QStringLiteral("DATABASE NAME"), "dbname"},
+        {QStringLiteral("DBNAME"), "dbname"},      {QStringLiteral("USER NAME"), "user"},
+        {QStringLiteral("PASSWORD"), "password"},
+    };
+    return map;
+}
+
+} // namespace
+
+Connection::Connection(QString alias) : alias_(std::move(alias))
+{
+    registry().insert(alias_.toUpper(), this);
+}
+
+Connection::~Connection()
+{
+    close();
+    auto& r = registry();
+    if (r.value(alias_.toUpper()) == this)
+        r.remove(alias_.toUpper());
+}
+
+Connection& connectionByAlias(const QString& alias)
+{
+    Connection* c = registry().value(alias.toUpper());
+    if (!c)
+        throw DatabaseError(QStringLiteral("Banco de dados \"%1\" não encontrado!").arg(alias));
+    return *c;
+}
+
+void Connection::adopt(PGconn* handle)
+{
+    if (!handle || PQstatus(handle) != CONNECTION_OK)
+        throw DatabaseError(QStringLiteral("Conexão inválida: o identificador recebido não é de uma sessão aberta."));
+    if (handle_ && handle_ != handle)
+        close();
+    handle_ = handle;
+    owned_ = false;
+}
+
+void Connection::open()
+{
+    if (handle_)
+        return;
+    std::vector<QByteArray> keys{"client_encoding", "application_name"};
+    std::vector<QByteArray> values{"UTF8", "talvo"};
+    const QStringList libpqKeywords = [] {
+        QStringList out;
+        PQconninfoOption* defaults = PQconndefaults();
+        for (PQconninfoOption* o = defaults; o && o->keyword; ++o)
+            out << QString::fromLatin1(o->keyword);
+        PQconninfoFree(defaults);
+        return out;
+    }();
+    for (const QString& line : params_) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString name = line.left(eq).trimmed();
+        QByteArray key = keywordOf().value(name.toUpper());
+        if (key.isEmpty() && libpqKeywords.contains(name.toLower()))
+            key = name.toLower().toUtf8();
+        if (key.isEmpty())
+            continue;
+        keys.push_back(key);
+        values.push_back(line.mid(eq + 1).toUtf8());
+    }
+    std::vector<const char*> k, v;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        k.push_back(keys[i].constData());
+        v.push_back(values[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    PGconn* c = PQconnectdbParams(k.data(), v.data(), 0);
+    if (PQstatus(c) != CONNECTION_OK) {
+        const QString message = errorText(PQerrorMessage(c));
+        PQfinish(c);
+        throw DatabaseError(message);
+    }
+    handle_ = c;
+    owned_ = true;
+    if (afterConnect) {
+        try {
+            afterConnect(*this);
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+}
+
+void Connection::close()
+{
+    closeDatasets();
+    if (handle_ && owned_)
+        PQfinish(handle_);
+    handle_ = nullptr;
+    owned_ = false;
+}
+
+void Connection::closeDatasets()
+{
+    const std::set<Query*> open = queries_;
+    for (Query* q : open)
+        q->close();
+}
+
+void Connection::setParams(const QStringList& params)
+{
+    if (handle_)
+        throw DatabaseError(QStringLiteral("A lista de parâmetros da conexão só pode ser trocada sem conexão."));
+    params_ = params;
+}
+
+QString Connection::param(const QString& name) const
+{
+    for (const QString& line : params_) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+bool Connection::inTransaction() const
+{
+    return handle_ && PQtransactionStatus(handle_) != PQTRANS_IDLE;
+}
+
+void Connection::command(const char* sql)
+{
+    run(sql, {});
+}
+
+void Connection::startTransaction()
+{
+    if (inTransaction())
+        throw DatabaseError(QStringLiteral("Já existe uma transação em andamento."));
+    command("BEGIN");
+}
+
+void Connection::commit()
+{
+    command("COMMIT");
+}
+
+void Connection::rollback()
+{
+    command("ROLLBACK");
+}
+
+PgResultPtr Connection::execute(const QString& sql, const std::vector<Parameter>& parameters)
+{
+    if (!handle_)
+        throw DatabaseError(QStringLiteral("Banco de dados \"%1\" não está conectado!").arg(alias_));
+    const QByteArray text = sql.toUtf8();
+    // Inside a transaction a failing statement is undone alone, as the plant's
+    // statements expect, instead of aborting the whole transaction.
+    if (PQtransactionStatus(handle_) != PQTRANS_INTRANS)
+        return run(text, parameters);
+    command("SAVEPOINT talvo_instrucao");
+    try {
+        PgResultPtr result = run(text, parameters);
+        // A statement that ended the transaction (COMMIT) took the savepoint with it.
+        if (PQtransactionStatus(handle_) == PQTRANS_INTRANS)
+            command("RELEASE SAVEPOINT talvo_instrucao");
+        return result;
+    } catch (const DatabaseError&) {
+        if (PQtransactionStatus(handle_) == PQTRANS_INERROR) {
+            command("ROLLBACK TO SAVEPOINT talvo_instrucao");
+            command("RELEASE SAVEPOINT talvo_instrucao");
+        }
+        throw;
+    }
+}
+
+PgResultPtr Connection::run(const QByteArray& sql, const std::vector<Parameter>& parameters)
+{
+    if (!handle_)
+        throw DatabaseError(QStringLiteral("Banco de dados \"%1\" não está conectado!").arg(alias_));
+    PGresult* r;
+    if (parameters.empty()) {
+        // Without parameters a text may hold several statements.
+        r = PQexec(handle_, sql.constData());
+    } else {
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+        std::vector<unsigned int> types;
+        for (const Parameter& p : parameters) {
+            values.push_back(p.value ? p.value->constData() : nullptr);
+            lengths.push_back(p.value ? static_cast<int>(p.value->size()) : 0);
+            formats.push_back(p.binary ? 1 : 0);
+            types.push_back(p.type);
+        }
+        r = PQexecParams(handle_, sql.constData(), static_cast<int>(parameters.size()), types.data(), values.data(),
+                         lengths.data(), formats.data(), 0);
+    }
+    PgResultPtr result(r, &PQclear);
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY)
+        return result;
+    const QString message = errorText(r ? PQresultErrorMessage(r) : PQerrorMessage(handle_));
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    throw DatabaseError(message.isEmpty() ? errorText(PQerrorMessage(handle_)) : message,
+                        state ? QString::fromLatin1(state) : QString());
+}
+
+} // namespace talvo

@@ -1,0 +1,140 @@
+#pragma once
+// A statement over a connection named by its alias: SQL text as a list of
+// lines (callers replace markers line by line), :NAME parameters bound by name
+// with a type taken from the value, and a result set walked row by row with
+// fields found by name (case-insensitive).
+
+#include "Connection.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace talvo {
+
+enum class FieldType { Number, DateTime, Text, Blob };
+
+class Param {
+public:
+    explicit Param(QString name) : name_(std::move(name)) {}
+    const QString& name() const { return name_; }
+    // Text binds as text (empty text as NULL); whole and real numbers as
+    // numbers; QDate/QDateTime as date-times; QByteArray as bytes; a null
+    // QVariant as NULL.
+    void setValue(const QVariant& value) { value_ = value; }
+    const QVariant& value() const { return value_; }
+    void clear() { value_ = QVariant(); }
+
+private:
+    QString name_;
+    QVariant value_;
+};
+
+class Field {
+public:
+    Field(QString name, FieldType type) : name_(std::move(name)), type_(type) {}
+    const QString& name() const { return name_; }
+    FieldType type() const { return type_; }
+
+    const QVariant& value() const { return value_; }
+    const QVariant& oldValue() const { return old_; }
+    bool isNull() const { return value_.isNull(); }
+    // Conversions under the process-wide formats.
+    QString asString() const;
+    qint64 asInteger() const;
+    double asFloat() const;
+    QDateTime asDateTime() const;
+    QByteArray asBytes() const { return value_.toByteArray(); }
+
+    // Only while the query edits or inserts a record.
+    void setValue(const QVariant& value);
+    // For large objects: set by setValue while editing or inserting.
+    bool modified() const { return modified_; }
+
+private:
+    friend class Query;
+    QString name_;
+    FieldType type_;
+    QVariant value_;
+    QVariant old_;
+    bool modified_ = false;
+    bool editable_ = false;
+};
+
+class Query {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Query(QString alias = Connection::SharedAlias);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    QStringList& sql() { return sql_; }
+    const QStringList& sql() const { return sql_; }
+    const QString& databaseName() const { return alias_; }
+    void setDatabaseName(const QString& alias);
+
+    // Parameter of the current SQL text; throws when the text has none of that name.
+    Param& paramByName(const QString& name);
+    QStringList paramNames() const;
+
+    // Runs the statement and keeps its rows (none for a command).
+    void open();
+    // Runs a statement that returns no rows to keep.
+    void execSql();
+    void close();
+    bool active() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    bool isEmpty() const { return rows_.empty(); }
+    // Current row, from 0; bof/eof after moving before the first / past the last.
+    int recNo() const { return row_; }
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    void first();
+    void next();
+    void prior();
+    void last();
+    // Moves to the first row whose field equals the value (compared as text
+    // under the process-wide formats); false, staying put, when none does.
+    bool locate(const QString& fieldName, const QVariant& value);
+
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& field(int index) { return fields_.at(index); }
+    Field* findField(const QString& name);
+    Field& fieldByName(const QString& name);
+
+    // Record editing, for screens that keep changes on their record.
+    void edit();
+    void append();
+    void cancel();
+
+    // Values of every row, in field order (for item views).
+    const std::vector<std::vector<QVariant>>& rows() const { return rows_; }
+
+private:
+    struct Parsed;
+    Parsed parse() const;
+    PgResultPtr run();
+    void load(PGresult* result);
+    void showRow();
+
+    QString alias_;
+    QStringList sql_;
+    std::vector<Param> params_;
+    QString paramsOf_;  // SQL text the parameter list was made from
+    std::vector<Field> fields_;
+    std::vector<std::vector<QVariant>> rows_;
+    int row_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    State state_ = State::Inactive;
+    Connection* connection_ = nullptr;
+};
+
+} // namespace talvo
