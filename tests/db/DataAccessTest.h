@@ -4,6 +4,7 @@
 
 #include "Connection.h"
 #include "PgTest.h"
+#include "QtPrint.h"
 
 namespace talvo::test {
 

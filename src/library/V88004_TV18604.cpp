@@ -1,0 +1,113 @@
+#include "V88004_TV18604.h"
+
+#include "FormatSettings.h"
+#include "RotinasBanco.h"
+#include "U_Datamodule_Library.h"
+#include "U_PesagemDesossa.h"
+
+#include <libpq-fe.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+using namespace talvo;
+
+namespace {
+
+// The library-wide objects, created while the library loads.
+struct Library {
+    QApplication* ownApplication = nullptr;  // only when the host has none
+    TDataModule_Library* dataModule = nullptr;
+    QPointer<TF_PesagemDesossa> screen;
+};
+
+Library& library()
+{
+    static Library lib;
+    return lib;
+}
+
+// Arguments of the application object the library creates for a host without one.
+int applicationArgc = 1;
+char applicationName[] = "V88004_TV18604";
+char* applicationArgv[] = {applicationName, nullptr};
+
+__attribute__((constructor)) void startUp()
+{
+    Library& lib = library();
+    if (!QCoreApplication::instance())
+        lib.ownApplication = new QApplication(applicationArgc, applicationArgv);
+    lib.dataModule = new TDataModule_Library(QCoreApplication::instance());
+    FormatSettings::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");
+}
+
+__attribute__((destructor)) void unload()
+{
+    Library& lib = library();
+    delete lib.screen.data();
+    delete lib.dataModule;
+    lib.dataModule = nullptr;
+    delete lib.ownApplication;
+    lib.ownApplication = nullptr;
+}
+
+TDataModule_Library& dataModule()
+{
+    if (!library().dataModule)
+        throw DatabaseError(QStringLiteral("A biblioteca já foi liberada (LibExit)."));
+    return *library().dataModule;
+}
+
+// The server's clock more than three hours away from this terminal's.
+bool clocksTooFarApart(const QDateTime& server, const QDateTime& local)
+{
+    constexpr qint64 limit = 3 * 60 * 60;
+    return server.addSecs(-limit) > local || server.addSecs(limit) < local;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) void DBSync(void*, void* handle, void*)
+{
+    TDataModule_Library& dm = dataModule();
+    Connection& db = dm.Database1;
+    auto* pg = static_cast<PGconn*>(handle);
+    db.close();
+    db.adopt(pg);
+    const QString params = LeParametrosSessao();
+    db.close();
+    db.setParams(params.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    db.adopt(pg);
+    bool ok = false;
+    const int language = db.param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    dm.siLangDispatcher_Main.setActiveLanguage(ok ? language : LanguageDispatcher::Portuguese);
+}
+
+extern "C" __attribute__((visibility("default"))) void Ex_F_PesagemDesossa(void*, unsigned char modal)
+{
+    dataModule();
+    auto* screen = new TF_PesagemDesossa;
+    library().screen = screen;
+    const QDateTime server = DataServidor();
+    const QDateTime local = QDateTime::currentDateTime();
+    if (!modal) {
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->show();
+        return;
+    }
+    if (clocksTooFarApart(server, local))
+        QMessageBox::warning(nullptr, QStringLiteral("Aviso"),
+                             QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+    else
+        screen->exec();
+    delete screen;
+}
+
+extern "C" __attribute__((visibility("default"))) void LibExit(void)
+{
+    Library& lib = library();
+    TDataModule_Library* dm = lib.dataModule;
+    lib.dataModule = nullptr;
+    delete dm;
+}
