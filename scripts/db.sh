@@ -9,6 +9,7 @@
 #   scripts/db.sh template       (re)load the plant template database from db/
 #   scripts/db.sh demo [--reset] create the demo plant database (kept between runs)
 #   scripts/db.sh admin-conninfo print the libpq connection string of the cluster's superuser
+#   scripts/db.sh demo-conninfo  print the connection string of the demo plant's operator (no password)
 #   scripts/db.sh psql [DB]      psql on a database (default: the demo plant)
 #
 # Settings (environment):
@@ -216,6 +217,7 @@ case "${1:-}" in
   template) template ;;
   demo) shift; demo "$@" ;;
   admin-conninfo) admin_conninfo ;;
+  demo-conninfo) echo "host=127.0.0.1 port=$(port) dbname=$DEMO_DB user=OPERADOR" ;;
   psql) shift; start >/dev/null; exec psql "host=$SOCKET_DIR port=$(port) user=$SUPERUSER dbname=${1:-$DEMO_DB}" ;;
   *) sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac

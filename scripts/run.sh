@@ -1,20 +1,40 @@
 #!/usr/bin/env bash
 # Runs the terminal on the local demo plant: installs what is missing, builds,
-# starts the local PostgreSQL cluster and creates the demo plant database
-# (kept between runs).
+# starts the local PostgreSQL cluster, creates the demo plant database (kept
+# between runs) and opens the production-entry screen through the standalone
+# host, logged in as the demo operator.
 #
-#   scripts/run.sh           use the demo plant as it is
-#   scripts/run.sh --reset   recreate the demo plant from db/
+#   scripts/run.sh [--reset] [host options]
+#     --reset            recreate the demo plant from db/
+#     --language 1|2|3   Portuguese, Spanish, English
+#     --non-modal        open the screen without the clock check
+#
+# Without a display, run it on Qt's offscreen platform
+# (QT_QPA_PLATFORM=offscreen scripts/run.sh) or under xvfb-run.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${TALVO_BUILD_DIR:-$ROOT/build}"
 
 reset=()
+host_options=()
 for arg in "$@"; do
   case "$arg" in
     --reset) reset=(--reset) ;;
-    *) echo "usage: scripts/run.sh [--reset]" >&2; exit 2 ;;
+    *) host_options+=("$arg") ;;
   esac
 done
 
 bash "$ROOT/scripts/setup.sh"
 bash "$ROOT/scripts/db.sh" demo "${reset[@]}"
+
+if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]]; then
+  cat >&2 <<'MSG'
+No display to show the terminal on. To run it headless:
+  QT_QPA_PLATFORM=offscreen scripts/run.sh     (Qt's offscreen platform; nothing is seen)
+  xvfb-run -a scripts/run.sh                   (a virtual X display; apt-get install xvfb)
+MSG
+  exit 1
+fi
+
+export PGPASSWORD="${TALVO_DEMO_PASSWORD:-demo}"
+exec "$BUILD_DIR/src/host/talvo_host" --conninfo "$(bash "$ROOT/scripts/db.sh" demo-conninfo)" "${host_options[@]}"

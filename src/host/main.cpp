@@ -1,0 +1,110 @@
+// The standalone host: does for the library what the plant's enterprise host
+// does. It logs in with libpq, leaves the connection parameters as "*BDE*"
+// rows of TALVO.TALVO_SESSION in its session, loads the library, hands it the
+// open handle with DBSync, opens the production-entry screen and releases
+// the library.
+//
+//   talvo_host --conninfo "host=... dbname=... user=..." [--language 1|2|3]
+//              [--company N] [--non-modal] [--library PATH]
+// The password comes from PGPASSWORD or ~/.pgpass, as for any libpq program.
+
+#include <dlfcn.h>
+#include <libpq-fe.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using DBSyncFn = void (*)(void*, void*, void*);
+using ExFn = void (*)(void*, unsigned char);
+using LibExitFn = void (*)();
+
+void fail(const QString& message)
+{
+    std::fprintf(stderr, "talvo_host: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+// The session rows the library reads: where the host is connected (never the
+// password), the language and the default company, in this order.
+void writeSessionRows(PGconn* conn, const QString& language, const QString& company)
+{
+    std::vector<std::pair<QString, QString>> rows;
+    const std::pair<const char*, const char*> fromConnection[] = {
+        {"SERVER NAME", PQhost(conn)}, {"PORT", PQport(conn)}, {"DATABASE NAME", PQdb(conn)}, {"USER NAME", PQuser(conn)}};
+    for (const auto& [name, value] : fromConnection)
+        rows.emplace_back(QString::fromLatin1(name), QString::fromUtf8(value ? value : ""));
+    rows.emplace_back(QStringLiteral("LANGUAGE"), language);
+    rows.emplace_back(QStringLiteral("DEFAULT COMPANY"), company);
+    int order = 0;
+    for (const auto& [name, value] : rows) {
+        const QByteArray n = ("*BDE*" + name).toUtf8(), v = value.toUtf8(), o = QByteArray::number(++order);
+        const char* params[] = {n.constData(), v.constData(), o.constData()};
+        std::unique_ptr<PGresult, void (*)(PGresult*)> r(
+            PQexecParams(conn, "INSERT INTO talvo.talvo_session (name, c_value, n_value) VALUES ($1, $2, $3)", 3, nullptr,
+                         params, nullptr, nullptr, 0),
+            &PQclear);
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            fail(QString::fromUtf8(PQresultErrorMessage(r.get())).trimmed());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Opens the weighing terminal's production-entry screen."));
+    options.addHelpOption();
+    const QCommandLineOption conninfo(QStringLiteral("conninfo"), QStringLiteral("libpq connection string."),
+                                      QStringLiteral("conninfo"), qEnvironmentVariable("TALVO_CONNINFO"));
+    const QCommandLineOption language(QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
+                                      QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Default company."), QStringLiteral("code"),
+                                     QStringLiteral("1"));
+    const QCommandLineOption nonModal(QStringLiteral("non-modal"), QStringLiteral("Open the screen without waiting for it."));
+    const QCommandLineOption library(QStringLiteral("library"), QStringLiteral("Path of the library."),
+                                     QStringLiteral("path"), QStringLiteral(TALVO_LIBRARY_PATH));
+    options.addOptions({conninfo, language, company, nonModal, library});
+    options.process(app);
+    if (options.value(conninfo).isEmpty())
+        fail(QStringLiteral("no database given: use --conninfo or TALVO_CONNINFO"));
+
+    PGconn* conn = PQconnectdb(options.value(conninfo).toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK)
+        fail(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+    writeSessionRows(conn, options.value(language), options.value(company));
+
+    void* lib = dlopen(options.value(library).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib)
+        fail(QString::fromLocal8Bit(dlerror()));
+    auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
+    auto open = reinterpret_cast<ExFn>(dlsym(lib, "Ex_F_PesagemDesossa"));
+    auto libExit = reinterpret_cast<LibExitFn>(dlsym(lib, "LibExit"));
+    if (!dbSync || !open || !libExit)
+        fail(QStringLiteral("the library lacks its entry points"));
+
+    int status = 0;
+    try {
+        dbSync(nullptr, conn, nullptr);
+        const bool modal = !options.isSet(nonModal);
+        open(nullptr, modal ? 1 : 0);
+        if (!modal)
+            status = app.exec();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "talvo_host: %s\n", e.what());
+        status = 1;
+    }
+    libExit();
+    dlclose(lib);
+    PQfinish(conn);
+    return status;
+}
