@@ -28,9 +28,9 @@ using PgResultPtr = std::shared_ptr<PGresult>;
 class Connection {
 public:
     // The alias of the shared connection every screen uses.
-    static inline const QString SharedAlias = QStringLiteral("Data_Base");
+    static constexpr const char* SharedAlias = "Data_Base";
 
-    explicit Connection(QString alias = SharedAlias);
+    explicit Connection(QString alias = QString::fromLatin1(SharedAlias));
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

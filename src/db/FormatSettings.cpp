@@ -27,8 +27,10 @@ std::optional<double> FormatSettings::parseNumber(const QString& text) const
     QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    if (thousandSeparator != decimalSeparator)
-        t.remove(thousandSeparator);
+    // A thousands separator is no part of a number read from text: "12,345"
+    // with a decimal point is refused, never read as twelve thousand.
+    if (t.contains(QLatin1Char('.')) && decimalSeparator != QLatin1Char('.'))
+        return std::nullopt;
     t.replace(decimalSeparator, QLatin1Char('.'));
     bool ok = false;
     const double value = t.toDouble(&ok);

@@ -24,8 +24,8 @@ struct FormatSettings {
 
     // Text of a number: up to 15 significant digits, the decimal separator, no grouping.
     QString formatNumber(double value) const;
-    // Number from text written with the decimal separator (thousands separators
-    // allowed); nullopt when the text is no number.
+    // Number from text written with the decimal separator and no thousands
+    // separators; nullopt when the text is no number.
     std::optional<double> parseNumber(const QString& text) const;
     // Date in the short date format, followed by " hh:mm:ss" when it has a time of day.
     QString formatDateTime(const QDateTime& value) const;

@@ -68,7 +68,7 @@ class Query {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
 
-    explicit Query(QString alias = Connection::SharedAlias);
+    explicit Query(QString alias = QString::fromLatin1(Connection::SharedAlias));
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;

@@ -14,7 +14,7 @@ class TDataModule_Library : public QObject {
 public:
     explicit TDataModule_Library(QObject* parent = nullptr);
 
-    Connection Database1{Connection::SharedAlias};
+    Connection Database1{QString::fromLatin1(Connection::SharedAlias)};
     LanguageDispatcher siLangDispatcher_Main;
 
     // Sets the session's company on the server.
