@@ -1,6 +1,7 @@
 #include "V88004_TV18604.h"
 
 #include "FormatSettings.h"
+#include "InteracaoDialogos.h"
 #include "RotinasBanco.h"
 #include "U_Datamodule_Library.h"
 #include "U_PesagemDesossa.h"
@@ -8,7 +9,6 @@
 #include <libpq-fe.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 
 using namespace talvo;
@@ -18,6 +18,7 @@ namespace {
 // The library-wide objects, created while the library loads.
 struct Library {
     QApplication* ownApplication = nullptr;  // only when the host has none
+    InteracaoDialogos dialogos;
     TDataModule_Library* dataModule = nullptr;
     QPointer<TF_PesagemDesossa> screen;
 };
@@ -39,6 +40,7 @@ __attribute__((constructor)) void startUp()
     if (!QCoreApplication::instance())
         lib.ownApplication = new QApplication(applicationArgc, applicationArgv);
     lib.dataModule = new TDataModule_Library(QCoreApplication::instance());
+    Interacao::instala(&lib.dialogos);
     FormatSettings::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");
 }
 
@@ -48,6 +50,7 @@ __attribute__((destructor)) void unload()
     delete lib.screen.data();
     delete lib.dataModule;
     lib.dataModule = nullptr;
+    Interacao::instala(nullptr);
     delete lib.ownApplication;
     lib.ownApplication = nullptr;
 }
@@ -97,8 +100,9 @@ extern "C" __attribute__((visibility("default"))) void Ex_F_PesagemDesossa(void*
         return;
     }
     if (clocksTooFarApart(server, local))
-        QMessageBox::warning(nullptr, QStringLiteral("Aviso"),
-                             QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        Interacao::atual().mensagem(QStringLiteral("Aviso"),
+                                    QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                                    Interacao::Icone::Aviso);
     else
         screen->exec();
     delete screen;

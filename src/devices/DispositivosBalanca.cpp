@@ -1,0 +1,123 @@
+#include "DispositivosBalanca.h"
+
+#include "Interacao.h"
+#include "Portas.h"
+
+namespace talvo {
+
+TDispositivosBalanca::TDispositivosBalanca(QObject* parent) : QObject(parent)
+{
+    ComPortLeitor.setObjectName(QStringLiteral("ComPortLeitor"));
+    ComDataPacketBalanca.IncludeStrings = true;
+    connect(&ComDataPacketBalanca, &TComDataPacket::packet, this, &TDispositivosBalanca::leituraBalanca);
+    connect(&ssClientBalanca, &TClientSocket::lido, this, &TDispositivosBalanca::leituraBalanca);
+    connect(&DataPacketLeitor, &TComDataPacket::packet, this, &TDispositivosBalanca::leituraLeitor);
+}
+
+TDispositivosBalanca::~TDispositivosBalanca()
+{
+    Libera();
+}
+
+void TDispositivosBalanca::CriaListaDeBalancas(qint32 codigoEmpresa, const QString& nomeEstacao,
+                                               TParametrizacaoPeriferico& parametroPeriferico)
+{
+    if (listaCriada_)
+        return;
+    listaCriada_ = true;
+    qryBalanca.sql() = QStringList{
+        QStringLiteral("SELECT row_number() OVER (ORDER BY l.porta) - 1 INDICE, l.porta PORTA, l.id_parametro_balanca_item"),
+        QStringLiteral("  FROM (SELECT PBI.PORTA, MIN(PBI.ID_PARAMETRO_BALANCA_ITEM) ID_PARAMETRO_BALANCA_ITEM"),
+        QStringLiteral("          FROM TALVO_PCP.PARAMETRO_BALANCA_ITEM PBI"),
+        QStringLiteral("          JOIN TALVO_PCP.PARAMETRO_BALANCA P ON P.ID_PARAMETRO_BALANCA = PBI.ID_PARAMETRO_BALANCA"),
+        QStringLiteral("         WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.ESTACAO = :NOME_ESTACAO"),
+        QStringLiteral("         GROUP BY PBI.PORTA) l"),
+        QStringLiteral(" ORDER BY l.porta")};
+    qryBalanca.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(codigoEmpresa);
+    qryBalanca.paramByName(QStringLiteral("NOME_ESTACAO")).setValue(nomeEstacao);
+    qryBalanca.open();
+    if (qryBalanca.isEmpty()) {
+        Interacao::atual().mensagem(QStringLiteral("Aviso"),
+                                    QStringLiteral("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique."),
+                                    Interacao::Icone::Aviso);
+        return;
+    }
+    for (qryBalanca.first(); !qryBalanca.eof(); qryBalanca.next()) {
+        parametroPeriferico = CarregaParametrizacaoPeriferico(
+            codigoEmpresa, nomeEstacao, static_cast<qint32>(qryBalanca.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asInteger()));
+        if (parametroPeriferico.balancaComunicacao == QLatin1String("S"))
+            FListaDeBalanca.push_back(std::make_unique<TComPort>());
+        else if (parametroPeriferico.balancaComunicacao == QLatin1String("I"))
+            FListaDeBalanca.push_back(std::make_unique<TClientSocket>());
+    }
+    qryBalanca.first();
+}
+
+QObject* TDispositivosBalanca::PortaDaBalanca(int indice) const
+{
+    return indice >= 0 && indice < static_cast<int>(FListaDeBalanca.size()) ? FListaDeBalanca[indice].get() : nullptr;
+}
+
+void TDispositivosBalanca::AbreBalanca(TParametrizacaoPeriferico& p)
+{
+    if (p.balancaComunicacao == QLatin1String("S")) {
+        FechaPorta(&ssClientBalanca);
+        ComPortBalanca = qobject_cast<TComPort*>(
+            PortaDaBalanca(static_cast<int>(qryBalanca.fieldByName(QStringLiteral("INDICE")).asInteger())));
+        if (!ComPortBalanca)
+            return;
+        ComDataPacketBalanca.setComPort(ComPortBalanca);
+        ComDataPacketBalanca.StartString = p.CaracterInicio ? QByteArray(1, static_cast<char>(p.CaracterInicio)) : QByteArray();
+        ComDataPacketBalanca.StopString = p.CaracterFim ? QByteArray(1, static_cast<char>(p.CaracterFim)) : QByteArray();
+        AbrePortaBalanca(ComPortBalanca, p);
+        p.id_parametro_balanca_item = qryBalanca.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).value();
+        DetectaPortaSerialBalanca(p, *ComPortBalanca);
+    } else if (p.balancaComunicacao == QLatin1String("I") && !ssClientBalanca.Active()) {
+        if (ComPortBalanca)
+            FechaPorta(ComPortBalanca);
+        AbrePortaBalanca(&ssClientBalanca, p);
+        VerificaConexaoSocket(ssClientBalanca);
+    }
+}
+
+void TDispositivosBalanca::AbreLeitor(const TParametrizacaoPeriferico& p)
+{
+    if (p.TipoLeitor == QLatin1String("S"))
+        AbrePortaLeitor(ComPortLeitor, DataPacketLeitor, p);
+}
+
+void TDispositivosBalanca::DesativaLeitor(const TParametrizacaoPeriferico& p)
+{
+    if (p.TipoLeitor == QLatin1String("S") && ComPortLeitor.Connected())
+        ComPortLeitor.setDescartaRecebidos(true);
+}
+
+void TDispositivosBalanca::AtivaLeitor(const TParametrizacaoPeriferico& p)
+{
+    if (p.TipoLeitor != QLatin1String("S"))
+        return;
+    ComPortLeitor.ClearBuffer(true, true);
+    DataPacketLeitor.limpa();
+    ComPortLeitor.setDescartaRecebidos(false);
+}
+
+void TDispositivosBalanca::FechaLeitor(const TParametrizacaoPeriferico& p)
+{
+    if (p.TipoLeitor == QLatin1String("S"))
+        FechaPorta(&ComPortLeitor);
+}
+
+void TDispositivosBalanca::Libera()
+{
+    ComDataPacketBalanca.setComPort(nullptr);
+    for (auto& dispositivo : FListaDeBalanca) {
+        if (auto* porta = qobject_cast<TComPort*>(dispositivo.get()))
+            porta->Close();
+        else
+            FechaPorta(dispositivo.get());
+    }
+    FListaDeBalanca.clear();
+    ComPortBalanca = nullptr;
+}
+
+} // namespace talvo

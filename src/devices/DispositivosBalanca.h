@@ -1,0 +1,58 @@
+#pragma once
+// The device objects a weighing screen owns: the terminal's scale ports (one
+// serial port or socket per distinct configured port), the serial scale's
+// packet splitter, the barcode reader's port and splitter, and the scale
+// list. The screen calls these at the moments it describes and receives the
+// scale's frames and the reader's codes by signal.
+
+#include "ComPort.h"
+#include "Query.h"
+#include "Rotinas.h"
+
+#include <memory>
+#include <vector>
+
+namespace talvo {
+
+class TDispositivosBalanca : public QObject {
+    Q_OBJECT
+public:
+    explicit TDispositivosBalanca(QObject* parent = nullptr);
+    ~TDispositivosBalanca() override;
+
+    TComPort* ComPortBalanca = nullptr;  // the list's serial port in use
+    TComDataPacket ComDataPacketBalanca;
+    TComPort ComPortLeitor;
+    TComDataPacket DataPacketLeitor;
+    TClientSocket ssClientBalanca;
+    // The terminal's scales: INDICE (from 0, by port), PORTA, ID_PARAMETRO_BALANCA_ITEM.
+    Query qryBalanca;
+
+    // Once per screen: the terminal's distinct scale ports, each with a device
+    // object made from its item's configuration (left in parametroPeriferico).
+    void CriaListaDeBalancas(qint32 codigoEmpresa, const QString& nomeEstacao, TParametrizacaoPeriferico& parametroPeriferico);
+    bool listaCriada() const { return listaCriada_; }
+    QObject* PortaDaBalanca(int indice) const;
+    // Opens the scale of the scale list's current row as the record describes it.
+    void AbreBalanca(TParametrizacaoPeriferico& p);
+    void AbreLeitor(const TParametrizacaoPeriferico& p);
+    // A serial reader at rest drops what it reads; woken, it starts afresh.
+    void DesativaLeitor(const TParametrizacaoPeriferico& p);
+    void AtivaLeitor(const TParametrizacaoPeriferico& p);
+    // The screen closes: the reader (saving its settings) ...
+    void FechaLeitor(const TParametrizacaoPeriferico& p);
+    // ... and is destroyed: every scale device, serial ports without saving.
+    void Libera();
+
+signals:
+    // A scale frame, from the serial splitter or a socket read.
+    void leituraBalanca(const QString& frame);
+    // A code the barcode reader sent.
+    void leituraLeitor(const QString& codigo);
+
+private:
+    std::vector<std::unique_ptr<QObject>> FListaDeBalanca;
+    bool listaCriada_ = false;
+};
+
+} // namespace talvo
