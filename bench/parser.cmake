@@ -1,2 +1,0 @@
-add_executable(bench_rotina_balanca ${CMAKE_CURRENT_LIST_DIR}/bench_rotina_balanca.cpp)
-target_link_libraries(bench_rotina_balanca PRIVATE talvo_devices benchmark::benchmark)
