@@ -101,6 +101,23 @@ void TDispositivosBalanca::AtivaLeitor(const TParametrizacaoPeriferico& p)
     ComPortLeitor.setDescartaRecebidos(false);
 }
 
+void TDispositivosBalanca::ConfiguraLeitor(const TParametrizacaoPeriferico& p,
+                                           const std::function<bool(TComPort&)>& dialogo)
+{
+    if (p.TipoLeitor != QLatin1String("S"))
+        return;
+    if (ComPortLeitor.Connected())
+        ComPortLeitor.Close();
+    dialogo(ComPortLeitor);
+    GravaConfiguracaoPorta(ComPortLeitor, QString(), QStringLiteral("PORT.INI"));
+    try {
+        ComPortLeitor.Open();
+        ComPortLeitor.ClearBuffer(true, true);
+    } catch (const ErroPorta&) {
+        AvisaPortaIndisponivel(ComPortLeitor.Port);
+    }
+}
+
 void TDispositivosBalanca::FechaLeitor(const TParametrizacaoPeriferico& p)
 {
     if (p.TipoLeitor == QLatin1String("S"))

@@ -9,6 +9,7 @@
 #include "Query.h"
 #include "Rotinas.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     // A serial reader at rest drops what it reads; woken, it starts afresh.
     void DesativaLeitor(const TParametrizacaoPeriferico& p);
     void AtivaLeitor(const TParametrizacaoPeriferico& p);
+    // The operator sets the serial reader's port up with the dialog given
+    // (the port's setup dialog on the screens); the settings go to PORT.INI
+    // and the port opens afresh.
+    void ConfiguraLeitor(const TParametrizacaoPeriferico& p, const std::function<bool(TComPort&)>& dialogo);
     // The screen closes: the reader (saving its settings) ...
     void FechaLeitor(const TParametrizacaoPeriferico& p);
     // ... and is destroyed: every scale device, serial ports without saving.

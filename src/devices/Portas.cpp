@@ -23,11 +23,6 @@ void aviso(const QString& texto)
     Interacao::atual().mensagem(Advertencia, texto, Interacao::Icone::Aviso);
 }
 
-QString portaIndisponivel(const QString& porta)
-{
-    return QStringLiteral("Porta de Comunicação parametrizada \"%1\" não existe ou está indisponível.").arg(porta);
-}
-
 // Waits while the program keeps handling its events (socket connections, packets).
 void espera(int ms)
 {
@@ -54,6 +49,11 @@ QString portIni()
 }
 
 } // namespace
+
+void AvisaPortaIndisponivel(const QString& porta)
+{
+    aviso(QStringLiteral("Porta de Comunicação parametrizada \"%1\" não existe ou está indisponível.").arg(porta));
+}
 
 QString PastaTemporaria()
 {
@@ -101,7 +101,7 @@ bool AbrePortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
         if (p.PortaComunicacao.isEmpty())
             return false;
         if (!PortaSerialExiste(p.PortaComunicacao)) {
-            aviso(portaIndisponivel(p.PortaComunicacao));
+            AvisaPortaIndisponivel(p.PortaComunicacao);
             return false;
         }
         try {
@@ -134,7 +134,7 @@ bool AbrePortaLeitor(TComPort& porta, TComDataPacket& pacote, const TParametriza
         nome = porta.Port;
     }
     if (!PortaSerialExiste(nome)) {
-        aviso(portaIndisponivel(nome));
+        AvisaPortaIndisponivel(nome);
         return false;
     }
     try {
@@ -185,7 +185,7 @@ bool VerificaConexaoSocket(TClientSocket& socket)
     espera(300);
     if (socket.Active())
         return true;
-    aviso(portaIndisponivel(QStringLiteral("%1:%2").arg(socket.Host).arg(socket.PortNumber)));
+    AvisaPortaIndisponivel(QStringLiteral("%1:%2").arg(socket.Host).arg(socket.PortNumber));
     return false;
 }
 

@@ -12,6 +12,8 @@ namespace talvo {
 // The program's temporary folder ("MORVANTA" in the system's), created when
 // missing, with a trailing separator.
 QString PastaTemporaria();
+// Tells the operator the port is missing or busy.
+void AvisaPortaIndisponivel(const QString& porta);
 // Whether the port's device exists and is free now.
 bool PortaSerialExiste(const QString& porta);
 

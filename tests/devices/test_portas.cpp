@@ -211,6 +211,15 @@ TEST_F(Portas, ReaderCutsCodesAndRestsWhenDeactivated)
     ASSERT_TRUE(codigos.wait(2000));
     EXPECT_EQ(codigos.takeFirst().at(0).toString(), "00012003");
 
+    // The operator sets the reader up: saved to PORT.INI and opened again.
+    d.ConfiguraLeitor(p, [](TComPort& porta) {
+        EXPECT_FALSE(porta.Connected()) << "set up while closed";
+        porta.BaudRate = 19200;
+        return true;
+    });
+    EXPECT_TRUE(d.ComPortLeitor.Connected());
+    EXPECT_EQ(QSettings(portIni(), QSettings::IniFormat).value("ComPortLeitor/BaudRate").toInt(), 19200);
+
     d.FechaLeitor(p);
     EXPECT_FALSE(d.ComPortLeitor.Connected());
     QSettings ini(portIni(), QSettings::IniFormat);
