@@ -12,6 +12,8 @@ public:
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
     }
+    // Without a display nobody answers: a dialog is cancelled.
+    int exibe(QDialog&) override { return 0; }
 };
 
 Interacao*& instalada()

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QDialog;
+
 namespace talvo {
 
 class Interacao {
@@ -15,6 +17,10 @@ public:
     virtual ~Interacao() = default;
     // A message with one OK button; returns when the operator has seen it.
     virtual void mensagem(const QString& titulo, const QString& texto, Icone icone) = 0;
+    // Shows a modal dialog of the screens (questions, messages, logins,
+    // searches, set-ups) and returns its result code; every modal dialog of
+    // the system goes through here.
+    virtual int exibe(QDialog& dialogo) = 0;
 
     // The installed implementation.
     static Interacao& atual();

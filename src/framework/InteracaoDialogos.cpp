@@ -1,22 +1,30 @@
 #include "InteracaoDialogos.h"
 
-#include <QMessageBox>
-
 namespace talvo {
 
 void InteracaoDialogos::mensagem(const QString& titulo, const QString& texto, Icone icone)
 {
-    switch (icone) {
-    case Icone::Informacao:
-        QMessageBox::information(nullptr, titulo, texto);
-        break;
-    case Icone::Aviso:
-        QMessageBox::warning(nullptr, titulo, texto);
-        break;
-    case Icone::Erro:
-        QMessageBox::critical(nullptr, titulo, texto);
-        break;
-    }
+    QMessageBox caixa(icone == Icone::Informacao ? QMessageBox::Information
+                      : icone == Icone::Aviso    ? QMessageBox::Warning
+                                                 : QMessageBox::Critical,
+                      titulo, texto, QMessageBox::Ok);
+    exibe(caixa);
+}
+
+int InteracaoDialogos::exibe(QDialog& dialogo)
+{
+    return dialogo.exec();
+}
+
+QMessageBox::StandardButton Pergunta(const QString& titulo, const QString& texto, QMessageBox::StandardButtons botoes,
+                                     QMessageBox::StandardButton padrao)
+{
+    QMessageBox caixa(QMessageBox::Question, titulo, texto, botoes);
+    if (padrao != QMessageBox::NoButton)
+        caixa.setDefaultButton(padrao);
+    const int resultado = Interacao::atual().exibe(caixa);
+    return caixa.clickedButton() ? caixa.standardButton(caixa.clickedButton())
+                                 : static_cast<QMessageBox::StandardButton>(resultado);
 }
 
 } // namespace talvo

@@ -27,6 +27,7 @@ namespace {
 struct MensagensGravadas : Interacao {
     QStringList textos;
     void mensagem(const QString&, const QString& texto, Icone) override { textos << texto; }
+    int exibe(QDialog&) override { return 0; }
 };
 
 // Every test: its own temporary folder (PORT.INI) and recorded messages.

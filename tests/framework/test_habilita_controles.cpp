@@ -70,11 +70,4 @@ TEST(HabilitaControles, DisablingKeepsEditsReadableAndDisablesTheOtherInputs)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
-
 #include "test_habilita_controles.moc"
