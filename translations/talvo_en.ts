@@ -9,4 +9,17 @@
         <translation>Production Entry</translation>
     </message>
 </context>
+<context>
+    <name>talvo::TF_DetailGrid5</name>
+    <message>
+        <location filename="../src/framework/C_DetailGrid5.cpp" line="1"/>
+        <source>Deseja excluir registro?</source>
+        <translation>Do you delete record?</translation>
+    </message>
+    <message>
+        <location filename="../src/framework/C_DetailGrid5.cpp" line="1"/>
+        <source>Dados alterados. Deseja gravar o registro?</source>
+        <translation>Do you save record?</translation>
+    </message>
+</context>
 </TS>

@@ -9,4 +9,17 @@
         <translation>Entrada Producción</translation>
     </message>
 </context>
+<context>
+    <name>talvo::TF_DetailGrid5</name>
+    <message>
+        <location filename="../src/framework/C_DetailGrid5.cpp" line="1"/>
+        <source>Deseja excluir registro?</source>
+        <translation>Desea borrar el registro?</translation>
+    </message>
+    <message>
+        <location filename="../src/framework/C_DetailGrid5.cpp" line="1"/>
+        <source>Dados alterados. Deseja gravar o registro?</source>
+        <translation>Desea gravar el registro?</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace talvo {
@@ -275,6 +276,8 @@ void Query::close()
     connection_ = nullptr;
     fields_.clear();
     rows_.clear();
+    pendentes_.clear();
+    originais_.clear();
     row_ = -1;
     bof_ = eof_ = true;
     state_ = State::Inactive;
@@ -412,6 +415,117 @@ void Query::cancel()
     if (state_ != State::Edit && state_ != State::Insert)
         return;
     state_ = State::Browse;
+    showRow();
+}
+
+void Query::guardaOriginais()
+{
+    if (pendentes_.empty())
+        originais_ = rows_;
+}
+
+void Query::post()
+{
+    if (state_ != State::Edit && state_ != State::Insert)
+        throw DatabaseError(QStringLiteral("O registro não está em edição."));
+    std::vector<QVariant> novos;
+    for (const Field& f : fields_)
+        novos.push_back(f.value_);
+    guardaOriginais();
+    if (state_ == State::Insert) {
+        rows_.push_back(novos);
+        row_ = recordCount() - 1;
+        pendentes_.push_back({Pendente::Insercao, row_, {}, novos});
+    } else {
+        auto existente = std::find_if(pendentes_.begin(), pendentes_.end(),
+                                      [this](const Pendente& p) { return p.linha == row_; });
+        if (existente != pendentes_.end())
+            existente->novos = novos;
+        else
+            pendentes_.push_back({Pendente::Alteracao, row_, rows_[row_], novos});
+        rows_[row_] = novos;
+    }
+    state_ = State::Browse;
+    bof_ = eof_ = false;
+    showRow();
+    if (!cached_) {
+        applyUpdates();
+        commitUpdates();
+    }
+}
+
+void Query::remove()
+{
+    if (state_ == State::Edit || state_ == State::Insert)
+        cancel();
+    if (state_ != State::Browse || row_ < 0 || row_ >= recordCount())
+        throw DatabaseError(QStringLiteral("Não há registro para excluir."));
+    guardaOriginais();
+    auto existente = std::find_if(pendentes_.begin(), pendentes_.end(), [this](const Pendente& p) { return p.linha == row_; });
+    if (existente != pendentes_.end() && existente->tipo == Pendente::Insercao) {
+        pendentes_.erase(existente);
+    } else if (existente != pendentes_.end()) {
+        existente->tipo = Pendente::Exclusao;
+        existente->linha = -1;
+    } else {
+        pendentes_.push_back({Pendente::Exclusao, -1, rows_[row_], {}});
+    }
+    for (Pendente& p : pendentes_)
+        if (p.linha > row_)
+            --p.linha;
+    rows_.erase(rows_.begin() + row_);
+    if (row_ >= recordCount())
+        row_ = recordCount() - 1;
+    eof_ = rows_.empty();
+    showRow();
+    if (!cached_) {
+        applyUpdates();
+        commitUpdates();
+    }
+}
+
+void Query::executa(const QStringList& sql, const Pendente& p)
+{
+    if (sql.isEmpty())
+        throw DatabaseError(QStringLiteral("Não há instrução para gravar esta alteração."));
+    Query q(alias_);
+    q.sql() = sql;
+    for (const QString& nome : q.paramNames()) {
+        const bool antigo = nome.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        const QString campo = antigo ? nome.mid(4) : nome;
+        for (size_t c = 0; c < fields_.size(); ++c)
+            if (fields_[c].name().compare(campo, Qt::CaseInsensitive) == 0) {
+                const auto& valores = antigo || p.novos.empty() ? p.antigos : p.novos;
+                q.paramByName(nome).setValue(c < valores.size() ? valores[c] : QVariant());
+            }
+    }
+    q.execSql();
+}
+
+void Query::applyUpdates()
+{
+    for (const Pendente& p : pendentes_)
+        executa(p.tipo == Pendente::Insercao    ? updateSql_.insertSql
+                : p.tipo == Pendente::Alteracao ? updateSql_.modifySql
+                                                : updateSql_.deleteSql,
+                p);
+}
+
+void Query::commitUpdates()
+{
+    pendentes_.clear();
+    originais_.clear();
+}
+
+void Query::cancelUpdates()
+{
+    if (state_ == State::Edit || state_ == State::Insert)
+        cancel();
+    if (!pendentes_.empty())
+        rows_ = originais_;
+    commitUpdates();
+    if (row_ >= recordCount())
+        row_ = recordCount() - 1;
     showRow();
 }
 

@@ -113,6 +113,25 @@ public:
     void edit();
     void append();
     void cancel();
+    // Stores the edited or inserted record: with cached updates it waits for
+    // applyUpdates, otherwise its statement runs at once.
+    void post();
+    // Deletes the current record (cached like post).
+    void remove();
+
+    // Cached updates: changes wait until applyUpdates runs their statements
+    // (:FIELD is the new value, :OLD_FIELD the old one) and commitUpdates
+    // forgets them; cancelUpdates gives the rows back as they were.
+    struct UpdateSql {
+        QStringList insertSql, modifySql, deleteSql;
+    };
+    void setCachedUpdates(bool cached) { cached_ = cached; }
+    bool cachedUpdates() const { return cached_; }
+    UpdateSql& updateSql() { return updateSql_; }
+    bool updatesPending() const { return !pendentes_.empty(); }
+    void applyUpdates();
+    void commitUpdates();
+    void cancelUpdates();
 
     // Values of every row, in field order (for item views).
     const std::vector<std::vector<QVariant>>& rows() const { return rows_; }
@@ -135,6 +154,18 @@ private:
     bool eof_ = true;
     State state_ = State::Inactive;
     Connection* connection_ = nullptr;
+
+    struct Pendente {
+        enum Tipo { Insercao, Alteracao, Exclusao } tipo;
+        int linha;  // row in rows_, -1 once deleted
+        std::vector<QVariant> antigos, novos;
+    };
+    void guardaOriginais();
+    void executa(const QStringList& sql, const Pendente& p);
+    bool cached_ = false;
+    UpdateSql updateSql_;
+    std::vector<Pendente> pendentes_;
+    std::vector<std::vector<QVariant>> originais_;  // rows before the first pending change
 };
 
 } // namespace talvo

@@ -74,6 +74,14 @@ TEST(LanguageDispatcher, TranslatesTheScreensTextsAndFallsBackToPortuguese)
         EXPECT_EQ(caption(), c.text) << c.language;
     }
     EXPECT_EQ(languages.activeLanguage(), LanguageDispatcher::Portuguese);
+
+    // The record screens' questions follow the language too.
+    const auto pergunta = [] { return QCoreApplication::translate("talvo::TF_DetailGrid5", "Dados alterados. Deseja gravar o registro?"); };
+    for (const Case& c : {Case{2, "Desea gravar el registro?"}, Case{3, "Do you save record?"},
+                          Case{1, "Dados alterados. Deseja gravar o registro?"}}) {
+        languages.setActiveLanguage(c.language);
+        EXPECT_EQ(pergunta(), c.text) << c.language;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "Interacao.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QMessageBox>
 

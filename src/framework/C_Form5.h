@@ -1,0 +1,111 @@
+#pragma once
+// The framework screens every screen of the system derives from: the white
+// toolbar strip, the keyboard conventions (Enter moves to the next field,
+// Esc closes through "&Sair") and the sort by a clicked grid column.
+
+#include <QDialog>
+
+class QFrame;
+class QKeyEvent;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+
+namespace talvo {
+
+class Query;
+
+// Root of the screens: the toolbar strip on top of the screen's own area.
+class TF_Global_Form5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Global_Form5(QWidget* parent = nullptr);
+
+    QWidget* Panel_ToolBar;
+    QWidget* Panel_TopToolBar;
+    QToolBar* ToolBar1;
+    QFrame* Bevel_Panel;
+    // The descendant's controls go here, below the toolbar.
+    QWidget* Conteudo;
+
+protected:
+    // A toolbar button with the component name, caption (with & for its key)
+    // and hint, at the end of the toolbar or before the given action.
+    QToolButton* adicionaBotao(const QString& nome, const QString& texto, const QString& dica, QAction* antes = nullptr);
+    void adicionaDivisor();
+    void mostraBotao(QToolButton* botao, bool visivel);
+    // Whether the screen may close now (a record screen may ask first).
+    virtual bool podeFechar() { return true; }
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Esc and the like close the screen through its close rules.
+    void reject() override;
+
+private:
+    bool centralizado_ = false;
+};
+
+// Enter moves the focus to the next control in tab order, except in a grid
+// (its selected column moves right, from the last back to the first) and,
+// when memosTambem is false, in a multi-line memo (a new line). Returns
+// whether the key was taken.
+bool TrataEnter(QWidget* janela, QKeyEvent* event, bool memosTambem);
+
+// A single-purpose screen: "&Sair" closes it, Esc too.
+class TF_Single_Form5 : public TF_Global_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_Single_Form5(QWidget* parent = nullptr);
+
+    QToolButton* B_Sair;
+    QMenu* PopupMenu3;
+    QAction* Sair1;
+
+protected:
+    // B_Sair's place in the toolbar.
+    QAction* acaoSair_;
+    virtual void B_SairClick();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// A consult screen: "&Localizar", "&Detalhes", "&Imprime" and a hidden "&Gráfico".
+class TF_Consult_Form5 : public TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_Consult_Form5(QWidget* parent = nullptr);
+
+    QToolButton* B_Localiza;
+    QToolButton* b_detalhe;
+    QToolButton* b_imprime;
+    QToolButton* b_grafico;
+
+    // Ends a pending edit (its exit handler runs); descendants then refresh.
+    virtual void B_LocalizaClick();
+};
+
+// A modal dialog with "&OK" and "&Cancela".
+class TFilter5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFilter5(QWidget* parent = nullptr);
+
+    QToolBar* ToolBar1;
+    QToolButton* SpeedButton2;  // &OK
+    QToolButton* SpeedButton1;  // &Cancela
+    QWidget* Conteudo;
+
+protected:
+    virtual void SpeedButton2Click();
+    virtual void SpeedButton1Click();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Sorts a sortable query by a field: the lines from the last
+// "/* Clausula ORDER BY */" marker on are replaced by the marker and
+// ORDER BY "field" (a query without the marker gets "/* Clausula WHERE */"
+// first), and the query is reopened.
+void CliqueTitulo(Query& query, const QString& campo);
+
+} // namespace talvo
