@@ -23,6 +23,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Column of a field name (case-insensitive), -1 when none.
     int columnOf(const QString& fieldName) const;
+    FieldType fieldType(int column) const { return types_.at(column); }
 
 private:
     QStringList names_;
