@@ -16,7 +16,7 @@ PACKAGES=(
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   libcups2-dev libpq-dev
   postgresql-15 postgresql-client-15 postgresql-15-orafce
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
   util-linux
 )
 

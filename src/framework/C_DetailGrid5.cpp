@@ -1,5 +1,6 @@
 #include "C_DetailGrid5.h"
 
+#include "Apresentador.h"
 #include "C_Form5.h"
 #include "Connection.h"
 #include "InteracaoDialogos.h"
@@ -70,18 +71,19 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : QDialog(parent)
     PopupMenu2->addAction(QStringLiteral("&Modifica"))->setShortcut(Qt::Key_Return);
     PopupMenu2->addAction(QStringLiteral("&Exclui"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
-    connect(B_Novo, &QToolButton::clicked, this, [this] {
+    // A failing save is presented and the screen stays open for a correction.
+    ConectaProtegido(B_Novo, &QToolButton::clicked, this, [this] {
         ExecutaOnExit();
         Grava();
         Novo();
         FormShow();
     });
-    connect(B_Grava, &QToolButton::clicked, this, [this] {
+    ConectaProtegido(B_Grava, &QToolButton::clicked, this, [this] {
         ExecutaOnExit();
         Grava();
         close();
     });
-    connect(B_Sair, &QToolButton::clicked, this, &QWidget::close);
+    ConectaProtegido(B_Sair, &QToolButton::clicked, this, [this] { close(); });
     connect(Novo1, &QAction::triggered, B_Novo, &QToolButton::click);
     connect(Grava1, &QAction::triggered, B_Grava, &QToolButton::click);
     connect(Sair1, &QAction::triggered, B_Sair, &QToolButton::click);

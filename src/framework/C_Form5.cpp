@@ -1,5 +1,6 @@
 #include "C_Form5.h"
 
+#include "Apresentador.h"
 #include "Query.h"
 
 #include <QAbstractItemView>
@@ -181,8 +182,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
     Sair1->setObjectName(QStringLiteral("Sair1"));
     Sair1->setShortcut(Qt::Key_Escape);
     addAction(Sair1);
-    connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
-    connect(Sair1, &QAction::triggered, this, [this] { B_SairClick(); });
+    ConectaProtegido(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
+    ConectaProtegido(Sair1, &QAction::triggered, this, [this] { B_SairClick(); });
     qApp->installEventFilter(this);
 }
 
@@ -213,7 +214,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
     mostraBotao(b_grafico, false);
     ToolBar1->insertSeparator(acaoSair_);
     B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
-    connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
+    ConectaProtegido(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
 }
 
 void TF_Consult_Form5::B_LocalizaClick()
@@ -234,8 +235,8 @@ TFilter5::TFilter5(QWidget* parent) : QDialog(parent)
     Conteudo->setObjectName(QStringLiteral("Conteudo"));
     layout->addWidget(ToolBar1);
     layout->addWidget(Conteudo, 1);
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    ConectaProtegido(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    ConectaProtegido(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     qApp->installEventFilter(this);
 }
 

@@ -1,9 +1,12 @@
 #include "V88004_TV18604.h"
 
+#include "Apresentador.h"
+#include "C_PesquisaGlobal5.h"
 #include "FormatSettings.h"
 #include "InteracaoDialogos.h"
 #include "RotinasBanco.h"
 #include "U_Datamodule_Library.h"
+#include "U_Erro.h"
 #include "U_PesagemDesossa.h"
 
 #include <libpq-fe.h>
@@ -19,6 +22,7 @@ namespace {
 struct Library {
     QApplication* ownApplication = nullptr;  // only when the host has none
     InteracaoDialogos dialogos;
+    TF_Erro* erro = nullptr;
     TDataModule_Library* dataModule = nullptr;
     QPointer<TF_PesagemDesossa> screen;
 };
@@ -39,17 +43,40 @@ __attribute__((constructor)) void startUp()
     Library& lib = library();
     if (!QCoreApplication::instance())
         lib.ownApplication = new QApplication(applicationArgc, applicationArgv);
-    lib.dataModule = new TDataModule_Library(QCoreApplication::instance());
     Interacao::instala(&lib.dialogos);
+    F_PesquisaGlobal = new TF_PesquisaGlobal;
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2;
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
+    lib.erro = new TF_Erro;
+    lib.dataModule = new TDataModule_Library(QCoreApplication::instance());
     FormatSettings::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");
+}
+
+// Frees the library-wide objects, each reference emptied first, so a second
+// call frees nothing.
+void liberaObjetos()
+{
+    Library& lib = library();
+    const auto libera = [](auto*& objeto) {
+        auto* o = objeto;
+        objeto = nullptr;
+        delete o;
+    };
+    libera(F_PesquisaGlobal);
+    libera(F_PesquisaGlobal2);
+    libera(F_PesquisaGlobal5);
+    libera(F_PesquisaGlobal5Report);
+    InstalaApresentador({});
+    libera(lib.erro);
+    libera(lib.dataModule);
 }
 
 __attribute__((destructor)) void unload()
 {
     Library& lib = library();
     delete lib.screen.data();
-    delete lib.dataModule;
-    lib.dataModule = nullptr;
+    liberaObjetos();
     Interacao::instala(nullptr);
     delete lib.ownApplication;
     lib.ownApplication = nullptr;
@@ -74,6 +101,11 @@ bool clocksTooFarApart(const QDateTime& server, const QDateTime& local)
 extern "C" __attribute__((visibility("default"))) void DBSync(void*, void* handle, void*)
 {
     TDataModule_Library& dm = dataModule();
+    // Every exception that reaches the screens' handlers goes to the error form.
+    InstalaApresentador([](const std::exception& e) {
+        if (library().erro)
+            library().erro->Translate(e);
+    });
     Connection& db = dm.Database1;
     auto* pg = static_cast<PGconn*>(handle);
     db.close();
@@ -110,8 +142,5 @@ extern "C" __attribute__((visibility("default"))) void Ex_F_PesagemDesossa(void*
 
 extern "C" __attribute__((visibility("default"))) void LibExit(void)
 {
-    Library& lib = library();
-    TDataModule_Library* dm = lib.dataModule;
-    lib.dataModule = nullptr;
-    delete dm;
+    liberaObjetos();
 }

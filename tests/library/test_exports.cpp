@@ -45,6 +45,17 @@ LoadedLibrary& lib()
     return l;
 }
 
+// Names of the library-wide dialogs that exist now.
+QStringList libraryDialogs()
+{
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName().startsWith("F_Pesquisa") || w->objectName() == "F_Erro")
+            names << w->objectName();
+    names.sort();
+    return names;
+}
+
 QWidget* productionScreen()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -125,6 +136,12 @@ private:
     std::unique_ptr<PgConnection> host_;
 };
 
+TEST_F(LibraryExports, LoadingCreatesTheSearchDialogsAndTheErrorForm)
+{
+    EXPECT_EQ(libraryDialogs(), (QStringList{"F_Erro", "F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                                             "F_PesquisaGlobal5Report"}));
+}
+
 TEST_F(LibraryExports, SessionRowsAreConsumedInOrderAndChooseTheLanguage)
 {
     writeLanguage("2", 2);
@@ -204,6 +221,7 @@ TEST_F(LibraryExports, ZLibExitTwiceLeavesTheHostsHandleOpen)
 {
     sync();
     lib().libExit();
+    EXPECT_EQ(libraryDialogs(), QStringList{});
     lib().libExit();
     EXPECT_EQ(PQstatus(host().handle()), CONNECTION_OK);
     EXPECT_EQ(host().value("SELECT 'still open'"), "still open");

@@ -1,0 +1,25 @@
+#pragma once
+// The terminal's two sounds. Each is a wave file, played when it exists; a
+// missing file gives the system beep instead and a failing player is
+// ignored, so a sound never stops what the operator is doing.
+//
+// Files: the environment variables TALVO_SOM_ERRO and TALVO_SOM_OK hold
+// their paths; unset, "Erro.wav" and "ok.wav" in the folder "sons" beside
+// the host program.
+
+#include <QString>
+
+#include <functional>
+
+namespace talvo {
+
+QString ArquivoSomErro();
+QString ArquivoSomOk();
+
+void SomErro();
+void SomOk();
+
+// Replaces the system beep (tests listen to it); an empty function restores it.
+void InstalaBeep(std::function<void()> beep);
+
+} // namespace talvo
