@@ -7,6 +7,8 @@
 #include "Dialogos.h"
 #include "Query.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
@@ -60,6 +62,28 @@ TEST(Teclado, EnterMovesToTheNextFieldExceptInMemosAndGrids)
     QTest::keyClick(c.grade, Qt::Key_Return);
     EXPECT_EQ(c.grade->currentIndex(), c.modelo.index(1, 0));
     EXPECT_TRUE(c.grade->hasFocus());
+}
+
+// The base screens, with a few controls, as a person sees them.
+TEST(Capturas, BaseScreensAsPictures)
+{
+    QDir().mkpath(TALVO_SCREENSHOT_DIR);
+    const auto captura = [](QWidget& tela, const char* arquivo) {
+        tela.resize(520, 240);
+        tela.show();
+        const QString caminho = QString(TALVO_SCREENSHOT_DIR) + "/" + arquivo;
+        EXPECT_TRUE(tela.grab().save(caminho)) << arquivo;
+        EXPECT_GT(QFileInfo(caminho).size(), 0) << arquivo;
+    };
+    Campos<TF_Single_Form5> single;
+    single.tela.setWindowTitle("Tela simples");
+    captura(single.tela, "tf_single_form5.png");
+    Campos<TF_Consult_Form5> consulta;
+    captura(consulta.tela, "tf_consult_form5.png");
+    Campos<TFilter5> filtro;
+    captura(filtro.tela, "tfilter5.png");
+    Campos<TF_DetailGrid5> registro;
+    captura(registro.tela, "tf_detailgrid5.png");
 }
 
 TEST(Teclado, InAFilterDialogEnterLeavesMemosToo)
