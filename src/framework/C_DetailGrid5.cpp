@@ -42,7 +42,7 @@ QAction* item(QMenu* menu, QWidget* dono, const char* nome, const QString& texto
 
 } // namespace
 
-TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : QDialog(parent)
+TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : TDialogoFechamento(parent)
 {
     setObjectName(QStringLiteral("F_DetailGrid5"));
     auto* layout = new QVBoxLayout(this);
@@ -236,7 +236,7 @@ void TF_DetailGrid5::ExecutaOnExit()
 
 void TF_DetailGrid5::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    TDialogoFechamento::showEvent(event);
     if (SaveObjectsNow)
         aplicaSomenteLeitura();
     if (!showHandlerRemovido_)
@@ -302,29 +302,13 @@ bool TF_DetailGrid5::podeFechar()
     }
 }
 
-void TF_DetailGrid5::closeEvent(QCloseEvent* event)
-{
-    if (!podeFechar()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (isVisible())
-        QDialog::done(result());
-}
-
-void TF_DetailGrid5::reject()
-{
-    close();
-}
-
 bool TF_DetailGrid5::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::KeyPress && w && w->window() == this &&
         TrataEnter(this, static_cast<QKeyEvent*>(event), false))
         return true;
-    return QDialog::eventFilter(watched, event);
+    return TDialogoFechamento::eventFilter(watched, event);
 }
 
 } // namespace talvo

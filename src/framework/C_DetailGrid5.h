@@ -3,7 +3,7 @@
 // the session, saving in one transaction, a read-only mode for sessions that
 // may not change records, and the question about unsaved changes on closing.
 
-#include <QDialog>
+#include "C_Form5.h"
 
 #include <functional>
 #include <vector>
@@ -17,7 +17,7 @@ namespace talvo {
 
 class Query;
 
-class TF_DetailGrid5 : public QDialog {
+class TF_DetailGrid5 : public TDialogoFechamento {
     Q_OBJECT
 public:
     explicit TF_DetailGrid5(QWidget* parent = nullptr);
@@ -65,8 +65,7 @@ protected:
     // The screen's show handler: descendants prepare a fresh record here.
     virtual void FormShow() {}
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    bool podeFechar() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -74,7 +73,6 @@ private:
     void leiaPermissoes();
     void aplicaSomenteLeitura();
     void desfazSomenteLeitura();
-    bool podeFechar();
 
     struct TSavedObject {
         QObject* SavedObject;

@@ -58,7 +58,23 @@ bool daJanela(QWidget* janela, QObject* watched)
 
 } // namespace
 
-TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
+void TDialogoFechamento::closeEvent(QCloseEvent* event)
+{
+    if (!podeFechar()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (isVisible())
+        QDialog::done(result());
+}
+
+void TDialogoFechamento::reject()
+{
+    close();
+}
+
+TF_Global_Form5::TF_Global_Form5(QWidget* parent) : TDialogoFechamento(parent)
 {
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     auto* layout = new QVBoxLayout(this);
@@ -111,28 +127,12 @@ void TF_Global_Form5::adicionaDivisor()
 
 void TF_Global_Form5::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    TDialogoFechamento::showEvent(event);
     if (!centralizado_ && !parentWidget()) {
         centralizado_ = true;
         if (QScreen* tela = QGuiApplication::primaryScreen())
             move(tela->availableGeometry().center() - rect().center());
     }
-}
-
-void TF_Global_Form5::closeEvent(QCloseEvent* event)
-{
-    if (!podeFechar()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (isVisible())
-        QDialog::done(result());
-}
-
-void TF_Global_Form5::reject()
-{
-    close();
 }
 
 bool TrataEnter(QWidget* janela, QKeyEvent* event, bool memosTambem)

@@ -16,8 +16,22 @@ namespace talvo {
 
 class Query;
 
+// A screen that decides whether it may close: "&Sair", Esc and the window's
+// own close button all go through podeFechar.
+class TDialogoFechamento : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    // Whether the screen may close now (a record screen may ask first).
+    virtual bool podeFechar() { return true; }
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+};
+
 // Root of the screens: the toolbar strip on top of the screen's own area.
-class TF_Global_Form5 : public QDialog {
+class TF_Global_Form5 : public TDialogoFechamento {
     Q_OBJECT
 public:
     explicit TF_Global_Form5(QWidget* parent = nullptr);
@@ -35,13 +49,8 @@ protected:
     QToolButton* adicionaBotao(const QString& nome, const QString& texto, const QString& dica, QAction* antes = nullptr);
     void adicionaDivisor();
     void mostraBotao(QToolButton* botao, bool visivel);
-    // Whether the screen may close now (a record screen may ask first).
-    virtual bool podeFechar() { return true; }
 
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    // Esc and the like close the screen through its close rules.
-    void reject() override;
 
 private:
     bool centralizado_ = false;
