@@ -29,10 +29,10 @@ void apresenta(const std::exception& e)
         mensagemSimples(e);
         return;
     }
+    // A presenter that cannot present (the database it asks for the
+    // operator text is gone) still lets the operator read the original text.
     try {
         instalado()(e);
-    } catch (const std::exception& falha) {
-        mensagemSimples(falha);
     } catch (...) {
         mensagemSimples(e);
     }

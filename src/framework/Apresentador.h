@@ -18,8 +18,8 @@ using Apresentador = std::function<void(const std::exception&)>;
 // exception's text (through the installed interaction).
 void InstalaApresentador(Apresentador apresentador);
 
-// Runs a handler; an exception it raises is presented. An exception raised
-// by the presenter itself is shown as a plain message.
+// Runs a handler; an exception it raises is presented. When the presenter
+// itself fails, the handler's exception is shown as a plain message.
 void ExecutaProtegido(const std::function<void()>& tratador);
 
 // Connects a signal to a handler that runs through ExecutaProtegido; the

@@ -332,7 +332,8 @@ TEST(Apresentador, AnExceptionOfAHandlerIsPresentedAndTheScreenStaysOpen)
     const Caso casos[] = {
         {"no presenter", {}, "Erro", "Peso inválido"},
         {"presenter", [&](const std::exception& e) { apresentadas << QString::fromUtf8(e.what()); }, {}, {}},
-        {"failing presenter", [](const std::exception&) { throw DatabaseError("sem conexão"); }, "Erro", "sem conexão"},
+        // The presenter cannot present: the operator still reads the original text.
+        {"failing presenter", [](const std::exception&) { throw DatabaseError("sem conexão"); }, "Erro", "Peso inválido"},
     };
     for (const Caso& c : casos) {
         operador.vistos.clear();
