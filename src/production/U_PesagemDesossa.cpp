@@ -1,26 +1,738 @@
 #include "U_PesagemDesossa.h"
 
+#include "Apresentador.h"
+#include "GradeDados.h"
+#include "Interacao.h"
+#include "RotinasBanco.h"
+#include "U_ControleParadaProducao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
 
 namespace talvo {
 
-TF_PesagemDesossa::TF_PesagemDesossa(QWidget* parent) : QDialog(parent)
+namespace {
+
+const QString Programada = QStringLiteral("Programada");
+const QString Iniciada = QStringLiteral("Iniciada");
+
+QToolButton* botaoEmPainel(QWidget* dono, const QString& painel, const QString& nome, const QString& cor, QWidget** saida)
+{
+    auto* p = new QWidget(dono);
+    p->setObjectName(painel);
+    p->setAutoFillBackground(true);
+    p->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(painel, cor));
+    auto* l = new QHBoxLayout(p);
+    l->setContentsMargins(2, 2, 2, 2);
+    auto* b = new QToolButton(p);
+    b->setObjectName(nome);
+    b->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    b->setAutoRaise(true);
+    l->addWidget(b);
+    *saida = p;
+    return b;
+}
+
+QVariant campoAtual(const Query& consulta, const QString& campo)
+{
+    auto& q = const_cast<Query&>(consulta);
+    if (!q.active() || q.isEmpty())
+        return {};
+    const Field* f = q.findField(campo);
+    return f ? f->value() : QVariant();
+}
+
+} // namespace
+
+TCF_PesagemDesossa::TCF_PesagemDesossa(QWidget* parent) : TF_Consult_Form5(parent)
+{
+    auto* layout = new QVBoxLayout(Conteudo);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    pnlFiltro = new QWidget(Conteudo);
+    pnlFiltro->setObjectName(QStringLiteral("pnlFiltro"));
+    auto* filtro = new QGridLayout(pnlFiltro);
+    filtro->setContentsMargins(4, 2, 4, 2);
+    lblLinha = new QLabel(QStringLiteral("Linha"), pnlFiltro);
+    DBLookupComboBox2 = new QComboBox(pnlFiltro);
+    DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
+    DBLookupComboBox2->setMinimumWidth(320);
+    lblData = new QLabel(QStringLiteral("Data"), pnlFiltro);
+    AdrockDateTimeEdit1 = new QDateEdit(pnlFiltro);
+    AdrockDateTimeEdit1->setObjectName(QStringLiteral("AdrockDateTimeEdit1"));
+    AdrockDateTimeEdit1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    AdrockDateTimeEdit1->setCalendarPopup(true);
+    filtro->addWidget(lblLinha, 0, 0);
+    filtro->addWidget(DBLookupComboBox2, 0, 1);
+    filtro->setColumnStretch(3, 1);
+    layout->addWidget(pnlFiltro);
+
+    pnlLegenda = new QWidget(Conteudo);
+    pnlLegenda->setObjectName(QStringLiteral("pnlLegenda"));
+    auto* legenda = new QHBoxLayout(pnlLegenda);
+    lblLegendaProgramada = new QLabel(QStringLiteral("Pendente"), pnlLegenda);
+    lblLegendaProgramada->setObjectName(QStringLiteral("lblLegendaProgramada"));
+    lblLegendaIniciada = new QLabel(QStringLiteral("Iniciada"), pnlLegenda);
+    lblLegendaIniciada->setObjectName(QStringLiteral("lblLegendaIniciada"));
+    lblLegendaIniciada->setStyleSheet(QStringLiteral("color: green;"));
+    legenda->addWidget(lblLegendaProgramada);
+    legenda->addWidget(lblLegendaIniciada);
+    pnlLegenda->hide();
+    layout->addWidget(pnlLegenda);
+
+    cxGrid1 = new TGradeDados(Conteudo);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    layout->addWidget(cxGrid1, 1);
+
+    B_Encerra = adicionaBotao(QStringLiteral("B_Encerra"), QStringLiteral("Encerrar Ordem"),
+                              QStringLiteral("Encerra a ordem de produção"));
+}
+
+TF_PesagemDesossa::TF_PesagemDesossa(QWidget* parent) : TCF_PesagemDesossa(parent)
 {
     setObjectName(QStringLiteral("F_PesagemDesossa"));
     resize(1024, 700);
+
+    auto* filtro = static_cast<QGridLayout*>(pnlFiltro->layout());
+    lblProcesso = new QLabel(QStringLiteral("Processo"), pnlFiltro);
+    cmbProcessos = new QComboBox(pnlFiltro);
+    cmbProcessos->setObjectName(QStringLiteral("cmbProcessos"));
+    lblTerminal = new QLabel(QStringLiteral("Terminal"), pnlFiltro);
+    lblTerminal->setObjectName(QStringLiteral("lblTerminal"));
+    lblAliasTerminal = new QLabel(pnlFiltro);
+    lblAliasTerminal->setObjectName(QStringLiteral("lblAliasTerminal"));
+    lblTerminal->hide();
+    lblAliasTerminal->hide();
+    filtro->addWidget(lblProcesso, 1, 0);
+    filtro->addWidget(cmbProcessos, 1, 1);
+    filtro->addWidget(lblData, 2, 0);
+    filtro->addWidget(AdrockDateTimeEdit1, 2, 1);
+    filtro->addWidget(lblTerminal, 0, 2);
+    filtro->addWidget(lblAliasTerminal, 1, 2);
+
+    pnlFiltraSituacao = new QWidget(Conteudo);
+    pnlFiltraSituacao->setObjectName(QStringLiteral("pnlFiltraSituacao"));
+    auto* situacao = new QHBoxLayout(pnlFiltraSituacao);
+    situacao->addWidget(new QLabel(QStringLiteral("Situação"), pnlFiltraSituacao));
+    auto caixa = [this, situacao](const char* nome, const QString& texto, const char* cor, bool marcada) {
+        auto* c = new QCheckBox(texto, pnlFiltraSituacao);
+        c->setObjectName(QLatin1String(nome));
+        c->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(cor)));
+        c->setChecked(marcada);
+        situacao->addWidget(c);
+        ConectaProtegido(c, &QCheckBox::clicked, this, [this] { B_LocalizaClick(); });
+        return c;
+    };
+    chkProgramada = caixa("chkProgramada", QStringLiteral("Programada"), "black", false);
+    chkIniciado = caixa("chkIniciado", QStringLiteral("Ativa"), "green", true);
+    chkEncerrada = caixa("chkEncerrada", QStringLiteral("Desativada"), "grey", true);
+    situacao->addStretch();
+    static_cast<QVBoxLayout*>(Conteudo->layout())->insertWidget(2, pnlFiltraSituacao);
+
+    DBMemo1 = new QPlainTextEdit(Conteudo);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setReadOnly(true);
+    DBMemo1->setMaximumHeight(60);
+    Conteudo->layout()->addWidget(DBMemo1);
+
+    btnIniciar = botaoEmPainel(this, QStringLiteral("pnlIniciar"), QStringLiteral("btnIniciar"),
+                               QStringLiteral("rgb(0,128,0)"), &pnlIniciar);
+    btnIniciar->setText(QStringLiteral("I&niciar"));
+    btnParar = botaoEmPainel(this, QStringLiteral("pnlParar"), QStringLiteral("btnParar"),
+                             QStringLiteral("rgb(192,0,0)"), &pnlParar);
+    btnParar->setText(QStringLiteral("&Parar"));
+    B_EncerrarOP = adicionaBotao(QStringLiteral("B_EncerrarOP"), QStringLiteral("Finalizar"),
+                                 QStringLiteral("Desativa a entrada da produção da O.P."));
+    mostraBotao(b_detalhe, false);
+    arrumaBarra();
+    montaGrade();
+
+    paradaProducao_ = new TF_ControleParadaProducao(this);
+
+    Q_PesagemDesossa.setCachedUpdates(true);
+
+    ConectaProtegido(DBLookupComboBox2, &QComboBox::currentIndexChanged, this, [this] { Q_LinhaAfterScroll(); });
+    ConectaProtegido(DBLookupComboBox2, &QComboBox::activated, this, [this] { B_LocalizaClick(); });
+    ConectaProtegido(cmbProcessos, &QComboBox::activated, this, [this] { B_LocalizaClick(); });
+    ConectaProtegido(AdrockDateTimeEdit1, &QDateEdit::dateChanged, this, [this] { B_LocalizaClick(); });
+    ConectaProtegido(cxGrid1, &TGradeDados::linhaAtualMudou, this, [this] { Q_PesagemDesossaAfterScroll(); });
+    ConectaProtegido(cxGrid1, &TGradeDados::duploClique, this, [this] { b_detalheClick(); });
+    ConectaProtegido(btnIniciar, &QToolButton::clicked, this, [this] { b_detalheClick(); });
+    ConectaProtegido(b_detalhe, &QToolButton::clicked, this, [this] { b_detalheClick(); });
+    ConectaProtegido(btnParar, &QToolButton::clicked, this, [this] { btnPararClick(); });
+    ConectaProtegido(B_EncerrarOP, &QToolButton::clicked, this, [this] { B_EncerrarOPClick(); });
+    ConectaProtegido(B_Encerra, &QToolButton::clicked, this, [this] { B_EncerraClick(); });
+    ConectaProtegido(b_imprime, &QToolButton::clicked, this, [this] { b_imprimeClick(); });
     retranslateUi();
+}
+
+TF_PesagemDesossa::~TF_PesagemDesossa() = default;
+
+void TF_PesagemDesossa::arrumaBarra()
+{
+    // "I&niciar", "&Parar", divider, "&Sair", divider, "&Localizar", "&Imprime",
+    // "Encerrar Ordem", "Finalizar"; the hidden buttons keep their place after.
+    QHash<QWidget*, QAction*> acoes;
+    for (QAction* a : ToolBar1->actions())
+        if (auto* w = qobject_cast<QWidgetAction*>(a))
+            acoes.insert(w->defaultWidget(), a);
+    for (QAction* a : ToolBar1->actions()) {
+        ToolBar1->removeAction(a);
+        if (a->isSeparator())
+            delete a;
+    }
+    auto* iniciar = new QWidgetAction(ToolBar1);
+    iniciar->setDefaultWidget(pnlIniciar);
+    acaoParar_ = new QWidgetAction(ToolBar1);
+    static_cast<QWidgetAction*>(acaoParar_)->setDefaultWidget(pnlParar);
+    ToolBar1->addAction(iniciar);
+    ToolBar1->addAction(acaoParar_);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(acoes.value(B_Sair));
+    ToolBar1->addSeparator();
+    for (QWidget* w : {static_cast<QWidget*>(B_Localiza), static_cast<QWidget*>(b_imprime),
+                       static_cast<QWidget*>(B_Encerra), static_cast<QWidget*>(B_EncerrarOP),
+                       static_cast<QWidget*>(b_detalhe), static_cast<QWidget*>(b_grafico)})
+        ToolBar1->addAction(acoes.value(w));
+    acaoEncerrarOP_ = acoes.value(B_EncerrarOP);
+    acaoParar_->setVisible(false);
+}
+
+void TF_PesagemDesossa::montaGrade()
+{
+    const int semTitulo1 = 0, quantidade = 1, semTitulo3 = 2;
+    cxGrid1->adicionaBanda();
+    cxGrid1->adicionaBanda(QStringLiteral("Quantidade"))->setAparencia(Qt::white, QColor(58, 110, 165), true);
+    cxGrid1->adicionaBanda();
+    struct Coluna {
+        const char* nome;
+        const char* campo;
+        const char* titulo;
+        int banda;
+        bool visivel;
+    };
+    static const Coluna colunas[] = {
+        {"ID_TABELA_PCP", "ID_TABELA_PCP", "O. P.", semTitulo1, false},
+        {"DESCRICAO_LOCAL", "DESCRICAO_LOCAL", "Procedência", semTitulo1, true},
+        {"SITUACAO", "SITUACAO", "", semTitulo1, false},
+        {"ID_ORDEM_PRODUCAO", "DESCRICAO_TABELA_PCP", "Descrição OP", semTitulo1, true},
+        {"CODIGO_PRODUTO", "CODIGO_PRODUTO", "Produto", semTitulo1, true},
+        {"DESCRICAO_PRODUTO", "DESCRICAO_PRODUTO", "Descrição", semTitulo1, true},
+        {"DESC_QUEBRA", "DESC_QUEBRA", "O. P.", semTitulo1, false},
+        {"QUANTIDADE", "QUANTIDADE", "Programada", quantidade, true},
+        {"PESADAS", "PESADAS", "Realizada", quantidade, true},
+        {"CODIGO_UNIDADE_MEDIDA", "CODIGO_UNIDADE_MEDIDA", "Und.", quantidade, true},
+        {"Column1", "DATA_ABATE", "Data Abate", semTitulo3, true},
+        {"PLACA", "PLACA", "Placa", semTitulo3, true},
+        {"SITUACAO_TABELA_PCP", "SITUACAO_TABELA_PCP", "Situação", semTitulo3, true},
+        {"SITUACAOOP", "SITUACAO_OP", "Situação", semTitulo3, true},
+    };
+    for (const Coluna& c : colunas) {
+        TColunaGrade* coluna =
+            cxGrid1->adicionaColuna(QStringLiteral("cxGrid1DBBandedTableView1") + QLatin1String(c.nome),
+                                    QLatin1String(c.campo), QString::fromUtf8(c.titulo), c.banda);
+        coluna->setVisivel(c.visivel);
+    }
+    for (const char* soma : {"QUANTIDADE", "PESADAS"})
+        cxGrid1->coluna(QStringLiteral("cxGrid1DBBandedTableView1") + QLatin1String(soma))
+            ->setRodape(TColunaGrade::Resumo::Soma, QStringLiteral("0"));
+    cxGrid1->coluna(QStringLiteral("cxGrid1DBBandedTableView1Column1"))->setFormato(QStringLiteral("dd/mm/yyyy"));
+    cxGrid1->setColunasAjustadas(true);
+    cxGrid1->setRodapeVisivel(true);
+    cxGrid1->setCoresSelecao(Qt::white, QColor(10, 36, 106));
+    cxGrid1->setRegraCores([this](TCelulaGrade& celula) { cxGrid1DBBandedTableView1CustomDrawCell(celula); });
+    QFont fonte(QStringLiteral("Tahoma"));
+    fonte.setBold(true);
+    cxGrid1->tabela()->setFont(fonte);
+    QPalette paleta = cxGrid1->tabela()->palette();
+    paleta.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    cxGrid1->tabela()->setPalette(paleta);
 }
 
 void TF_PesagemDesossa::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
-    QDialog::changeEvent(event);
+    TCF_PesagemDesossa::changeEvent(event);
 }
 
 void TF_PesagemDesossa::retranslateUi()
 {
     setWindowTitle(tr("Entrada Produção"));
+}
+
+void TF_PesagemDesossa::showEvent(QShowEvent* event)
+{
+    TCF_PesagemDesossa::showEvent(event);
+    if (mostrado_)
+        return;
+    mostrado_ = true;
+    ExecutaProtegido([this] { FormShow(); });
+}
+
+// The framework's application-wide filter also brings the date edit's events here.
+bool TF_PesagemDesossa::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == AdrockDateTimeEdit1 && event->type() == QEvent::FocusOut)
+        ExecutaProtegido([this] { VerificaData(); });
+    return TCF_PesagemDesossa::eventFilter(watched, event);
+}
+
+void TF_PesagemDesossa::FormShow()
+{
+    NomeTerminal = talvo::NomeTerminal().toUpper();
+
+    Q_Linha.close();
+    Q_Linha.sql() = QStringList{
+        QStringLiteral("SELECT L.ID_LINHA_PRODUCAO, L.CODIGO_EMPRESA, L.DESCRICAO, L.CODIGO_ALMOXARIFADO_PRODUCAO,"),
+        QStringLiteral("       L.ID_ENDERECO_ALMOXARIFADO, L.FORMA_ENTRADA_PADRAO, L.CODIGO_FABRICA,"),
+        QStringLiteral("       L.UTILIZA_RETORNO_MATERIA_PRIMA, L.TP_MOV_ENTRADA_RETORNO_DES, TM.ESPECIE_RELACIONADA,"),
+        QStringLiteral("       L.POSSUI_ETAPAS_PRODUCAO, L.LOCALIZA_OP_SAID_PROD_CODBARRA, L.ID_LAYOUT_ETQ_ENTRADA_DESOSSA,"),
+        QStringLiteral("       LE.DESCRICAO AS DESCRICAO_ETIQUETA, LE.ATIVO AS ETIQUETA_ATIVA, L.GERA_MATERIA_PRIMA_PRODUTO,"),
+        QStringLiteral("       L.EXIBIR_QNTD_PROG_ENT_PROD, L.PERMITIR_SUBST_MP_ENT_PROD, L.TIPO_PROCESSO,"),
+        QStringLiteral("       L.BLOQUEIA_MATERIA_PRIMA_VENCIDA"),
+        QStringLiteral("  FROM TALVO_PCP.LINHA_PRODUCAO L"),
+        QStringLiteral("  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = L.CODIGO_EMPRESA"),
+        QStringLiteral("  JOIN TALVO_PCP.USUARIO_LINHA_PRODUCAO U ON U.ID_LINHA_PRODUCAO = L.ID_LINHA_PRODUCAO"),
+        QStringLiteral("  LEFT JOIN TALVO_MAT.TIPO_MOVIMENTACAO TM ON L.TP_MOV_ENTRADA_RETORNO_DES = TM.CODIGO_TIPO_MOVIMENTACAO"),
+        QStringLiteral("  LEFT JOIN TALVO_VEN.LAYOUT_EXP LE ON LE.ID_LAYOUT_EXP = L.ID_LAYOUT_ETQ_ENTRADA_DESOSSA"),
+        QStringLiteral(" WHERE TALVO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1"),
+        QStringLiteral("   AND L.TIPO_PROCESSO IN ('D', 'T', 'I', 'M')"),
+        QStringLiteral("   AND L.ATIVA = 1"),
+        QStringLiteral("   AND U.USUARIO = TRIM(session_user)"),
+        QStringLiteral("   AND ((:VERSAO_CONTROLE_ESTOQUE = 1) OR"),
+        QStringLiteral("        ((:VERSAO_CONTROLE_ESTOQUE = 2) AND (NVL(L.FORMA_ENTRADA_PADRAO, 'X') <> 'M')))"),
+        QStringLiteral(" ORDER BY L.DESCRICAO"),
+    };
+    Q_Linha.paramByName(QStringLiteral("VERSAO_CONTROLE_ESTOQUE"))
+        .setValue(LeConfig(QStringLiteral("VERSAO_CONTROLE_ESTOQUE")).toDouble());
+    Q_Linha.open();
+    {
+        const QSignalBlocker bloqueio(DBLookupComboBox2);
+        DBLookupComboBox2->clear();
+        for (Q_Linha.first(); !Q_Linha.eof(); Q_Linha.next())
+            DBLookupComboBox2->addItem(Q_Linha.fieldByName(QStringLiteral("DESCRICAO")).asString(),
+                                       Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).value());
+        DBLookupComboBox2->setCurrentIndex(-1);
+    }
+    Q_Linha.first();
+
+    Q_LinhaPadrao.close();
+    Q_LinhaPadrao.sql() = QStringList{
+        QStringLiteral("select l.id_linha_producao"),
+        QStringLiteral("  from TALVO_PCP.LINHA_PRODUCAO l"),
+        QStringLiteral(" where TALVO.PERMISSAO_EMPRESA(l.codigo_empresa) = 1"),
+        QStringLiteral("   and l.codigo_empresa = :codigo_empresa"),
+        QStringLiteral("   and l.tipo_processo = 'D'"),
+    };
+    Q_LinhaPadrao.paramByName(QStringLiteral("codigo_empresa")).setValue(EmpresaAtual());
+    Q_LinhaPadrao.open();
+    const qint64 linhaPadrao =
+        Q_LinhaPadrao.isEmpty() ? 0 : Q_LinhaPadrao.fieldByName(QStringLiteral("id_linha_producao")).asInteger();
+    {
+        const QSignalBlocker bloqueio(DBLookupComboBox2);
+        for (int i = 0; i < DBLookupComboBox2->count(); ++i)
+            if (DBLookupComboBox2->itemData(i).toLongLong() == linhaPadrao)
+                DBLookupComboBox2->setCurrentIndex(i);
+    }
+    Q_LinhaAfterScroll();
+
+    AjustaTelaLinha();
+
+    UsandoLocalProducao = UsaProducaoPorLocal();
+    LocalProducao = UsandoLocalProducao ? LocalProducaoUsuario() : 0;
+
+    {
+        const QSignalBlocker bloqueio(AdrockDateTimeEdit1);
+        AdrockDateTimeEdit1->setDate(QDate::currentDate());
+    }
+    B_LocalizaClick();
+
+    v_utiliza_rendimento = LeConfig(QStringLiteral("utiliza_rendimento"));
+    const bool rendimento = !v_utiliza_rendimento.isNull() && v_utiliza_rendimento.toDouble() == 1;
+    mostraBotao(B_Encerra, !rendimento);
+    cxGrid1->coluna(QStringLiteral("cxGrid1DBBandedTableView1SITUACAO_TABELA_PCP"))->setVisivel(rendimento);
+    lblLegendaProgramada->setText(rendimento ? QStringLiteral("Programado") : QStringLiteral("Pendente"));
+    lblLegendaIniciada->setVisible(rendimento);
+
+    pararVisivel_ = campoAtual(Q_Parametros, QStringLiteral("UTILIZA_CONTROLE_PARADAS")).toInt() == 1;
+    acaoParar_->setVisible(pararVisivel_);
+    if (pararVisivel_)
+        paradaProducao_->gerenciarParada(TPrograma::EntradaProducao, linhaPadrao);
+}
+
+QString TF_PesagemDesossa::tipoProcesso() const
+{
+    return linha(QStringLiteral("TIPO_PROCESSO")).toString();
+}
+
+void TF_PesagemDesossa::Q_LinhaAfterScroll()
+{
+    const QVariant id = DBLookupComboBox2->currentData();
+    if (id.isValid())
+        Q_Linha.locate(QStringLiteral("ID_LINHA_PRODUCAO"), id);
+    AjustaTelaLinha();
+    if (pararVisivel_ && id.isValid())
+        paradaProducao_->atualizaLinhaProducao(id.toLongLong());
+}
+
+void TF_PesagemDesossa::AjustaTelaLinha()
+{
+    processoVisivel_ = linha(QStringLiteral("POSSUI_ETAPAS_PRODUCAO")).toInt() == 1;
+    lblProcesso->setVisible(processoVisivel_);
+    cmbProcessos->setVisible(processoVisivel_);
+    pnlFiltro->setFixedHeight(processoVisivel_ ? 78 : 52);
+    auto* filtro = static_cast<QGridLayout*>(pnlFiltro->layout());
+    filtro->addWidget(lblData, processoVisivel_ ? 2 : 1, 0);
+    filtro->addWidget(AdrockDateTimeEdit1, processoVisivel_ ? 2 : 1, 1);
+    filtro->addWidget(lblProcesso, processoVisivel_ ? 1 : 2, 0);
+    filtro->addWidget(cmbProcessos, processoVisivel_ ? 1 : 2, 1);
+    if (processoVisivel_)
+        abreProcessos();
+
+    cxGrid1->coluna(QStringLiteral("cxGrid1DBBandedTableView1CODIGO_UNIDADE_MEDIDA"))
+        ->setVisivel(linha(QStringLiteral("GERA_MATERIA_PRIMA_PRODUTO")).toInt() == 1);
+    filtraSituacao_ = tipoProcesso() == QLatin1String("I");
+    pnlFiltraSituacao->setVisible(filtraSituacao_);
+}
+
+void TF_PesagemDesossa::abreProcessos()
+{
+    Q_Processo.close();
+    Q_Processo.sql() = QStringList{
+        QStringLiteral("SELECT LP.ID_LINHA_PRODUCAO_PROCESSO, LP.ID_LINHA_PRODUCAO, P.ID_PROCESSO,"),
+        QStringLiteral("       P.DESCRICAO AS DESCRICAO_PROCESSO, LP.SEQUENCIA,"),
+        QStringLiteral("       LP.PESAGEM_ENTRADA,"),
+        QStringLiteral("       CASE WHEN LP.PESAGEM_ENTRADA = 'A' THEN 'Automática' ELSE 'Manual' END AS DESCRICAO_ENTRADA,"),
+        QStringLiteral("       LP.PESAGEM_SAIDA,"),
+        QStringLiteral("       CASE WHEN LP.PESAGEM_SAIDA = 'A' THEN 'Automática' ELSE 'Manual' END AS DESCRICAO_SAIDA,"),
+        QStringLiteral("       LP.AGRUPAR, LP.IMPRIMIR_ETIQUETA"),
+        QStringLiteral("  FROM TALVO_PCP.PROCESSO P"),
+        QStringLiteral("  JOIN TALVO_PCP.LINHA_PRODUCAO_PROCESSO LP ON LP.ID_PROCESSO = P.ID_PROCESSO"),
+        QStringLiteral(" WHERE LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
+        QStringLiteral(" ORDER BY LP.SEQUENCIA"),
+    };
+    Q_Processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setValue(linha(QStringLiteral("ID_LINHA_PRODUCAO")));
+    Q_Processo.open();
+    const QSignalBlocker bloqueio(cmbProcessos);
+    cmbProcessos->clear();
+    for (Q_Processo.first(); !Q_Processo.eof(); Q_Processo.next())
+        cmbProcessos->addItem(Q_Processo.fieldByName(QStringLiteral("DESCRICAO_PROCESSO")).asString(),
+                              Q_Processo.fieldByName(QStringLiteral("ID_PROCESSO")).value());
+    Q_Processo.first();
+    cmbProcessos->setCurrentIndex(cmbProcessos->count() > 0 ? 0 : -1);
+}
+
+bool TF_PesagemDesossa::UsaProducaoPorLocal()
+{
+    try {
+        Query q;
+        q.sql() << QStringLiteral("select nvl(p.producao_por_local,0) as producao_por_local")
+                << QStringLiteral("  from TALVO_PCP.PARAMETROS p")
+                << QStringLiteral(" where p.codigo_empresa = :codigo_empresa");
+        q.paramByName(QStringLiteral("codigo_empresa")).setValue(linha(QStringLiteral("CODIGO_EMPRESA")));
+        q.open();
+        return !q.isEmpty() && q.fieldByName(QStringLiteral("producao_por_local")).asInteger() == 1;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int TF_PesagemDesossa::LocalProducaoUsuario()
+{
+    try {
+        Query q;
+        q.sql() << QStringLiteral("select t.id_local_producao")
+                << QStringLiteral("  from TALVO_PCP.PARAMETROS p, TALVO_PCP.LOCAL_PRODUCAO_USUARIO t")
+                << QStringLiteral(" where p.Id_Parametros = t.id_parametros")
+                << QStringLiteral("   and p.codigo_empresa = :codigo_empresa")
+                << QStringLiteral("   and UPPER(t.usuario) = UPPER(session_user)");
+        q.paramByName(QStringLiteral("codigo_empresa")).setValue(linha(QStringLiteral("CODIGO_EMPRESA")));
+        q.open();
+        return q.isEmpty() ? -1 : int(q.fieldByName(QStringLiteral("id_local_producao")).asInteger());
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TF_PesagemDesossa::VerificaData()
+{
+    if (AdrockDateTimeEdit1->date() <= DataServidor().date())
+        return true;
+    Interacao::atual().mensagem(QStringLiteral("Erro"), QStringLiteral("Data ordem não pode ser maior que a atual !"),
+                                Interacao::Icone::Erro);
+    AdrockDateTimeEdit1->setFocus();
+    return false;
+}
+
+void TF_PesagemDesossa::erroLocalProducao()
+{
+    Interacao::atual().mensagem(QStringLiteral("Erro"),
+                                QStringLiteral("Nenhum \"Local de Produção\" cadastrado para o usuário ") +
+                                    UsuarioBanco() + QStringLiteral(".") + QLatin1Char('\n') +
+                                    QStringLiteral(" Informe o Local de Produção nos Parâmetros para continuar !"),
+                                Interacao::Icone::Erro);
+}
+
+void TF_PesagemDesossa::B_LocalizaClick()
+{
+    TCF_PesagemDesossa::B_LocalizaClick();
+    if (!VerificaData())
+        return;
+
+    Q_PesagemDesossa.close();
+    cxGrid1->carrega(Q_PesagemDesossa);
+    if (UsandoLocalProducao && LocalProducao == -1) {
+        erroLocalProducao();
+        return;
+    }
+
+    Q_Parametros.close();
+    Q_Parametros.sql() = QStringList{
+        QStringLiteral("select controla_producao_terminal, RECLAS_PRODUTOS_ENTR_DESOSSA,"),
+        QStringLiteral("       LOCALIZA_MATERIA_PRIMA_DESOSSA, utiliza_controle_paradas"),
+        QStringLiteral("  from talvo_pcp.parametros"),
+        QStringLiteral(" where codigo_empresa = :codigo_empresa"),
+    };
+    Q_Parametros.paramByName(QStringLiteral("codigo_empresa")).setValue(linha(QStringLiteral("CODIGO_EMPRESA")));
+    Q_Parametros.open();
+    const QVariant controlaTerminal = campoAtual(Q_Parametros, QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"));
+    terminalVisivel_ = controlaTerminal.toDouble() != 0;
+    lblTerminal->setVisible(terminalVisivel_);
+    lblAliasTerminal->setVisible(terminalVisivel_);
+
+    Q_PesagemDesossa.sql() = QStringList{
+        QStringLiteral("SELECT /*PRG #4814*/ Y.*"),
+        QStringLiteral("  FROM (SELECT X.*,"),
+        QStringLiteral("               CASE WHEN X.D_SITUACAO_TABELA_PCP = 'Iniciada' AND X.SITUACAO_HISTORICO NOT IN ('A', 'E')"),
+        QStringLiteral("                    THEN 'Programada'"),
+        QStringLiteral("                    ELSE X.D_SITUACAO_TABELA_PCP END AS SITUACAO_TABELA_PCP,"),
+        QStringLiteral("               CASE WHEN X.D_SITUACAO_TABELA_PCP = 'Programada' AND X.SITUACAO_HISTORICO NOT IN ('A', 'E', 'S')"),
+        QStringLiteral("                    THEN 'Programada'"),
+        QStringLiteral("                    WHEN X.SITUACAO_HISTORICO IN ('A', 'E') THEN 'Ativa'"),
+        QStringLiteral("                    WHEN X.SITUACAO_HISTORICO NOT IN ('A', 'E') THEN 'Desativada'"),
+        QStringLiteral("                    ELSE X.D_SITUACAO_TABELA_PCP END AS SITUACAO_OP"),
+        QStringLiteral("          FROM (SELECT SUM(CASE WHEN NVL(ORDP.CODIGO_UNIDADE_MEDIDA, 'UN') = 'KG' THEN NVL(PESD.PESO, 0)"),
+        QStringLiteral("                                WHEN PESD.ID_PESAGEM_DESOSSA IS NULL THEN 0"),
+        QStringLiteral("                                ELSE 1 END) AS PESADAS,"),
+        QStringLiteral("                       :ID_LOCAL_PRODUCAO AS ID_LOCAL_PRODUCAO,"),
+        QStringLiteral("                       CASE WHEN NVL(P.PRODUCAO_POR_LOCAL, 0) = 1"),
+        QStringLiteral("                            THEN (SELECT LOC.ID_LOCAL_PRODUCAO::text || ' - ' || LOC.DESCRICAO"),
+        QStringLiteral("                                    FROM TALVO_PCP.LOCAL_PRODUCAO LOC"),
+        QStringLiteral("                                   WHERE LOC.ID_LOCAL_PRODUCAO = :ID_LOCAL_PRODUCAO)"),
+        QStringLiteral("                            ELSE PROC.DESCRICAO END AS DESCRICAO_LOCAL,"),
+        QStringLiteral("                       ORDP.ID_ORDEM_PRODUCAO, ORDP.ID_PROCEDENCIA, ORDP.CODIGO_EMPRESA, ORDP.DATA,"),
+        QStringLiteral("                       ORDP.DATA_ABATE, ORDP.QUANTIDADE, ORDP.SITUACAO, ORDP.PLACA,"),
+        QStringLiteral("                       ORDP.CODIGO_UNIDADE_MEDIDA, ORDP.OBSERVACAO AS OBSERVACAO_ORDEM_PRODUCAO,"),
+        QStringLiteral("                       ORDP.ID_TABELA_PCP, PROC.DESCRICAO AS DESCRICAO_PROCEDENCIA,"),
+        QStringLiteral("                       SUBSTR(TALVO_PCP.PKG_HISTORICO_HORAS_TABELA_PCP_SITUACAO_TABELA_PCP(ORDP.ID_TABELA_PCP), 1, 30)"),
+        QStringLiteral("                         AS D_SITUACAO_TABELA_PCP,"),
+        QStringLiteral("                       SUBSTR(TALVO_PCP.PKG_HISTORICO_HORAS_TABELA_PCP_SITUACAO_HISTORICO(ORDP.ID_TABELA_PCP), 1, 1)"),
+        QStringLiteral("                         AS SITUACAO_HISTORICO,"),
+        QStringLiteral("                       T.ID_FAMILIA, F.DESCRICAO AS DESC_FAMILIA, T.DESCRICAO AS DESCRICAO_TABELA_PCP,"),
+        QStringLiteral("                       TP.OPERACAO,"),
+        QStringLiteral("                       (SELECT COUNT(*) FROM TALVO_PCP.ITEM_TABELA_PCP ITP"),
+        QStringLiteral("                         WHERE ITP.ID_TABELA_PCP = ORDP.ID_TABELA_PCP"),
+        QStringLiteral("                           AND ITP.ID_ORDEM_VENDA IS NOT NULL) AS OP_EXPORTACAO,"),
+        QStringLiteral("                       PR.CODIGO_PRODUTO, PR.DESCRICAO AS DESCRICAO_PRODUTO, PL.NUMERO_LOTE,"),
+        QStringLiteral("                       PL.DESCRICAO AS DESCRICAO_LOTE, PL.ID_PARAMETRO_LOTE, T.ORIGEM,"),
+        QStringLiteral("                       NULL::numeric AS LOTE_ABATE, PR.FORMA_MOVIMENTACAO, TP.LOTE_ABATE_ETIQUETA,"),
+        QStringLiteral("                       ORDP.ID_TABELA_PCP::text || ' - ' || T.DESCRICAO AS DESC_QUEBRA, T.PRIORIDADE"),
+        QStringLiteral("                  FROM TALVO_PCP.ORDEM_PRODUCAO ORDP"),
+        QStringLiteral("                  JOIN TALVO_PCP.PROCEDENCIA PROC ON ORDP.ID_PROCEDENCIA = PROC.ID_PROCEDENCIA"),
+        QStringLiteral("                  LEFT JOIN TALVO_PEC.PESAGEM_DESOSSA PESD ON PESD.ID_ORDEM_PRODUCAO = ORDP.ID_ORDEM_PRODUCAO"),
+        QStringLiteral("                  LEFT JOIN TALVO_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = ORDP.ID_TABELA_PCP"),
+        QStringLiteral("                  LEFT JOIN TALVO_PCP.FAMILIA F ON F.ID_FAMILIA = T.ID_FAMILIA"),
+        QStringLiteral("                  LEFT JOIN TALVO_PCP.PARAMETROS P ON P.CODIGO_EMPRESA = ORDP.CODIGO_EMPRESA"),
+        QStringLiteral("                  JOIN TALVO_PCP.TABELA_PCP TP ON TP.ID_TABELA_PCP = ORDP.ID_TABELA_PCP"),
+        QStringLiteral("                  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = ORDP.SEQUENCIAL_PRODUTO"),
+        QStringLiteral("                  JOIN TALVO_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO"),
+        QStringLiteral("                  LEFT JOIN TALVO_PCP.PARAMETRO_LOTE PL ON PL.ID_PARAMETRO_LOTE = ORDP.ID_PARAMETRO_LOTE"),
+        QStringLiteral("                  LEFT JOIN TALVO_PEC.LOTE_ABATE LO ON LO.ID_LOTE_ABATE = ORDP.ID_LOTE_ABATE"),
+        QStringLiteral("                 WHERE ((L.TIPO_PROCESSO = 'T' AND TP.OPERACAO = 'R')"),
+        QStringLiteral("                        OR (L.TIPO_PROCESSO = 'M' AND TP.OPERACAO IN ('R', 'C'))"),
+        QStringLiteral("                        OR L.TIPO_PROCESSO <> 'T')"),
+        QStringLiteral("                   AND NVL(PESD.ID_LOCAL_PRODUCAO, :ID_LOCAL_PRODUCAO) = :ID_LOCAL_PRODUCAO"),
+        QStringLiteral("                   AND TP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
+        QStringLiteral("                   AND T.DATA_PROGRAMACAO = :DATA_DESOSSA"),
+        QStringLiteral("                   AND NVL(ORDP.ID_PROCESSO, 0) = CASE WHEN :ID_PROCESSO = 0 THEN NVL(ORDP.ID_PROCESSO, 0)"),
+        QStringLiteral("                                                       ELSE :ID_PROCESSO END"),
+        QStringLiteral("                   AND NVL(TALVO_PCP.PKG_LINHA_PRODUCAO_VISUALIZAOPTURNO(T.ID_TABELA_PCP, L.ID_LINHA_PRODUCAO, 'M'), 1) = 1"),
+        QStringLiteral("                   AND ((:CONTROLA_PRODUCAO_TERMINAL = 1"),
+        QStringLiteral("                         AND EXISTS (SELECT 1"),
+        QStringLiteral("                                       FROM TALVO_PCP.ORDEM_PRODUCAO_TERMINAL OPT"),
+        QStringLiteral("                                       JOIN TALVO_PCP.PARAMETRO_BALANCA PB"),
+        QStringLiteral("                                         ON PB.ID_PARAMETRO_BALANCA = OPT.ID_PARAMETRO_BALANCA"),
+        QStringLiteral("                                      WHERE OPT.ID_ORDEM_PRODUCAO = ORDP.ID_ORDEM_PRODUCAO"),
+        QStringLiteral("                                        AND PB.ESTACAO = :TERMINAL))"),
+        QStringLiteral("                        OR :CONTROLA_PRODUCAO_TERMINAL = 0)"),
+        QStringLiteral("                 GROUP BY ORDP.ID_ORDEM_PRODUCAO, PROC.ID_PROCEDENCIA, T.ID_TABELA_PCP, F.ID_FAMILIA,"),
+        QStringLiteral("                          P.ID_PARAMETROS, TP.ID_TABELA_PCP, PR.SEQUENCIAL_PRODUTO, L.ID_LINHA_PRODUCAO,"),
+        QStringLiteral("                          PL.ID_PARAMETRO_LOTE) X) Y"),
+        QStringLiteral(" WHERE (:FILTRA_SITUACAO = 0"),
+        QStringLiteral("        OR Y.SITUACAO_OP IN (:PROGRAMADA, :ATIVA, :DESATIVADA))"),
+        QStringLiteral(" ORDER BY Y.PRIORIDADE, Y.ID_TABELA_PCP, TO_NUMBER(Y.CODIGO_PRODUTO)"),
+    };
+    Q_PesagemDesossa.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setValue(linha(QStringLiteral("ID_LINHA_PRODUCAO")));
+    Q_PesagemDesossa.paramByName(QStringLiteral("DATA_DESOSSA")).setValue(QDateTime(AdrockDateTimeEdit1->date(), QTime()));
+    Q_PesagemDesossa.paramByName(QStringLiteral("ID_LOCAL_PRODUCAO")).setValue(LocalProducao);
+    Q_PesagemDesossa.paramByName(QStringLiteral("TERMINAL")).setValue(NomeTerminal);
+    Q_PesagemDesossa.paramByName(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).setValue(controlaTerminal);
+    Q_PesagemDesossa.paramByName(QStringLiteral("ID_PROCESSO"))
+        .setValue(processoVisivel_ && cmbProcessos->currentIndex() >= 0 ? cmbProcessos->currentData() : QVariant(0));
+    auto filtro = [](QCheckBox* caixa, const QString& texto) {
+        return caixa->isChecked() ? texto : QStringLiteral("X");
+    };
+    Q_PesagemDesossa.paramByName(QStringLiteral("FILTRA_SITUACAO")).setValue(filtraSituacao_ ? 1 : 0);
+    Q_PesagemDesossa.paramByName(QStringLiteral("PROGRAMADA")).setValue(filtro(chkProgramada, QStringLiteral("Programada")));
+    Q_PesagemDesossa.paramByName(QStringLiteral("ATIVA")).setValue(filtro(chkIniciado, QStringLiteral("Ativa")));
+    Q_PesagemDesossa.paramByName(QStringLiteral("DESATIVADA")).setValue(filtro(chkEncerrada, QStringLiteral("Desativada")));
+    Q_PesagemDesossa.open();
+    Q_PesagemDesossaAfterOpen();
+    btnIniciar->setEnabled(!Q_PesagemDesossa.isEmpty());
+
+    parametro_balanca = false;
+    Q_Parametro_Balanca.close();
+    Q_Parametro_Balanca.sql() = QStringList{
+        QStringLiteral("SELECT P.*, B.NOME_MODELO_BALANCA, NVL(B.ROTINA, 'F') ROTINA,"),
+        QStringLiteral("       NVL(PBI.ID_PARAMETRO_BALANCA_ITEM, 0) ID_PARAMETRO_BALANCA_ITEM"),
+        QStringLiteral("  FROM TALVO_PCP.PARAMETRO_BALANCA P"),
+        QStringLiteral("  LEFT JOIN TALVO_PCP.PARAMETRO_BALANCA_ITEM PBI ON P.ID_PARAMETRO_BALANCA = PBI.ID_PARAMETRO_BALANCA"),
+        QStringLiteral("  LEFT JOIN TALVO_PCP.BALANCA B ON PBI.ID_BALANCA = B.ID_BALANCA"),
+        QStringLiteral(" WHERE NVL(PBI.PADRAO, 1) = 1"),
+        QStringLiteral("   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+        QStringLiteral("   AND P.ESTACAO = :ESTACAO"),
+    };
+    Q_Parametro_Balanca.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(linha(QStringLiteral("CODIGO_EMPRESA")));
+    Q_Parametro_Balanca.paramByName(QStringLiteral("ESTACAO")).setValue(NomeTerminal);
+    Q_Parametro_Balanca.open();
+    Q_Parametro_BalancaAfterOpen();
+    if (!Q_Parametro_Balanca.isEmpty()) {
+        parametro_balanca = true;
+        const Field& decimais = Q_Parametro_Balanca.fieldByName(QStringLiteral("NUMERO_DECIMAIS"));
+        numero_decimais = decimais.isNull() ? 2 : decimais.asFloat();
+    } else {
+        numero_decimais = 2;
+    }
+
+    cxGrid1->coluna(QStringLiteral("cxGrid1DBBandedTableView1QUANTIDADE"))
+        ->setVisivel(linha(QStringLiteral("EXIBIR_QNTD_PROG_ENT_PROD")).toInt() == 1);
+}
+
+void TF_PesagemDesossa::Q_Parametro_BalancaAfterOpen()
+{
+    AliasTerminal = campoAtual(Q_Parametro_Balanca, QStringLiteral("NOME_ALIAS")).toString();
+    if (terminalVisivel_)
+        lblAliasTerminal->setText(AliasTerminal);
+}
+
+void TF_PesagemDesossa::Q_PesagemDesossaAfterOpen()
+{
+    const auto coluna = [this](const char* nome) {
+        return cxGrid1->coluna(QStringLiteral("cxGrid1DBBandedTableView1") + QLatin1String(nome));
+    };
+    coluna("QUANTIDADE")->setFormato(QStringLiteral("##,###,##0"));
+    coluna("PESADAS")->setFormato(QStringLiteral("##,###,##0"));
+    const QString tipo = tipoProcesso();
+    coluna("Column1")->setVisivel(tipo == QLatin1String("D"));
+    coluna("PLACA")->setVisivel(tipo == QLatin1String("D"));
+    const bool industrializados = tipo == QLatin1String("I");
+    cxGrid1->agrupaPor(industrializados ? QStringLiteral("DESC_QUEBRA") : QString());
+    coluna("ID_TABELA_PCP")->setVisivel(!industrializados);
+    coluna("ID_ORDEM_PRODUCAO")->setVisivel(!industrializados);
+    coluna("SITUACAOOP")->setVisivel(industrializados);
+    coluna("SITUACAO_TABELA_PCP")->setVisivel(!industrializados);
+    acaoEncerrarOP_->setVisible(industrializados);
+    cxGrid1->carrega(Q_PesagemDesossa);
+    Q_PesagemDesossaAfterScroll();
+}
+
+void TF_PesagemDesossa::Q_PesagemDesossaAfterScroll()
+{
+    b_imprime->setEnabled(ordem(QStringLiteral("SITUACAO")).toString() == QLatin1String("A"));
+    DBMemo1->setPlainText(ordem(QStringLiteral("OBSERVACAO_ORDEM_PRODUCAO")).toString());
+}
+
+void TF_PesagemDesossa::cxGrid1DBBandedTableView1CustomDrawCell(TCelulaGrade& celula) const
+{
+    if (celula.selecionada)
+        return;  // the selection colours
+    const QString s = celula.valor(QStringLiteral("SITUACAO")).toString();
+    const QString t = celula.valor(QStringLiteral("SITUACAO_TABELA_PCP")).toString();
+    const bool rendimentoZero = !v_utiliza_rendimento.isNull() && v_utiliza_rendimento.toDouble() == 0;
+    if (s == QLatin1String("A"))
+        celula.texto = QColor(128, 128, 128);
+    else if (s == QLatin1String("P") && rendimentoZero)
+        celula.texto = Qt::black;
+    else if (s == QLatin1String("P") && t == Programada)
+        celula.texto = Qt::black;
+    else if (s == QLatin1String("P") && t == Iniciada)
+        celula.texto = QColor(0, 128, 0);
+}
+
+QVariant TF_PesagemDesossa::ordem(const QString& campo) const
+{
+    return cxGrid1->quantidadeLinhas() > 0 ? cxGrid1->valor(campo) : QVariant();
+}
+
+QVariant TF_PesagemDesossa::linha(const QString& campo) const
+{
+    return campoAtual(Q_Linha, campo);
+}
+
+QVariant TF_PesagemDesossa::parametros(const QString& campo) const
+{
+    return campoAtual(Q_Parametros, campo);
+}
+
+QVariant TF_PesagemDesossa::parametroBalanca(const QString& campo) const
+{
+    return campoAtual(Q_Parametro_Balanca, campo);
+}
+
+qint64 TF_PesagemDesossa::idProcesso() const
+{
+    return cmbProcessos->currentIndex() >= 0 ? cmbProcessos->currentData().toLongLong() : 0;
+}
+
+QDate TF_PesagemDesossa::dataProducao() const
+{
+    return AdrockDateTimeEdit1->date();
+}
+
+QString TF_PesagemDesossa::nomeTerminal() const
+{
+    return NomeTerminal;
+}
+
+QString TF_PesagemDesossa::aliasTerminal() const
+{
+    return AliasTerminal;
+}
+
+qint64 TF_PesagemDesossa::localProducao() const
+{
+    return LocalProducao;
+}
+
+bool TF_PesagemDesossa::usandoLocalProducao() const
+{
+    return UsandoLocalProducao;
+}
+
+int TF_PesagemDesossa::numeroDecimais() const
+{
+    return int(numero_decimais);
 }
 
 } // namespace talvo

@@ -1,21 +1,140 @@
 #pragma once
 // The production-entry list ("Entrada Produção"), the library's one
-// top-level screen.
+// top-level screen: the day's production orders of a line, the actions on
+// them, and the context the screens opened over it read.
 
-#include <QDialog>
+#include "C_Form5.h"
+#include "ContextoEntradaProducao.h"
+#include "Query.h"
+
+#include <QVariant>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
 
 namespace talvo {
 
-class TF_PesagemDesossa : public QDialog {
+class TGradeDados;
+class TCelulaGrade;
+class TF_ControleParadaProducao;
+
+// The list's frame: line, date, "Encerrar Ordem", legend and the banded grid.
+class TCF_PesagemDesossa : public TF_Consult_Form5 {
+    Q_OBJECT
+public:
+    explicit TCF_PesagemDesossa(QWidget* parent = nullptr);
+
+    QWidget* pnlFiltro;
+    QLabel* lblLinha;
+    QComboBox* DBLookupComboBox2;
+    QLabel* lblData;
+    QDateEdit* AdrockDateTimeEdit1;
+    QToolButton* B_Encerra;
+    QWidget* pnlLegenda;
+    QLabel* lblLegendaProgramada;
+    QLabel* lblLegendaIniciada;
+    TGradeDados* cxGrid1;
+};
+
+class TF_PesagemDesossa : public TCF_PesagemDesossa, public ContextoEntradaProducao {
     Q_OBJECT
 public:
     explicit TF_PesagemDesossa(QWidget* parent = nullptr);
+    ~TF_PesagemDesossa() override;
+
+    QLabel* lblProcesso;
+    QComboBox* cmbProcessos;
+    QLabel* lblTerminal;
+    QLabel* lblAliasTerminal;
+    QWidget* pnlFiltraSituacao;
+    QCheckBox* chkProgramada;
+    QCheckBox* chkIniciado;
+    QCheckBox* chkEncerrada;
+    QPlainTextEdit* DBMemo1;
+    QWidget* pnlIniciar;
+    QToolButton* btnIniciar;
+    QWidget* pnlParar;
+    QToolButton* btnParar;
+    QToolButton* B_EncerrarOP;
+
+    Query Q_Linha;
+    Query Q_LinhaPadrao;
+    Query Q_Processo;
+    Query Q_Parametros;
+    Query Q_Parametro_Balanca;
+    Query Q_PesagemDesossa;
+    Query Q_GravaLogEncerramento;
+    Query Q_Encerramento;
+
+    QString NomeTerminal;
+    QString AliasTerminal;
+    bool UsandoLocalProducao = false;
+    int LocalProducao = 0;
+    bool parametro_balanca = false;
+    double numero_decimais = 2;
+    QVariant v_utiliza_rendimento;
+
+    void B_LocalizaClick() override;
+    void b_detalheClick();
+    void btnPararClick();
+    void B_EncerrarOPClick();
+    void B_EncerraClick();
+    void b_imprimeClick();
+
+    // Context of the screens opened over this one.
+    QVariant ordem(const QString& campo) const override;
+    QVariant linha(const QString& campo) const override;
+    QVariant parametros(const QString& campo) const override;
+    QVariant parametroBalanca(const QString& campo) const override;
+    qint64 idProcesso() const override;
+    QDate dataProducao() const override;
+    QString nomeTerminal() const override;
+    QString aliasTerminal() const override;
+    qint64 localProducao() const override;
+    bool usandoLocalProducao() const override;
+    int numeroDecimais() const override;
+    // A scale parameter row exists for the company and this terminal.
+    bool parametroBalancaExiste() const { return parametro_balanca; }
+    TF_ControleParadaProducao* paradaProducao() const { return paradaProducao_; }
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void retranslateUi();
+    void montaGrade();
+    void arrumaBarra();
+    void FormShow();
+    void AjustaTelaLinha();
+    void Q_LinhaAfterScroll();
+    void Q_PesagemDesossaAfterOpen();
+    void Q_PesagemDesossaAfterScroll();
+    void Q_Parametro_BalancaAfterOpen();
+    void cxGrid1DBBandedTableView1CustomDrawCell(TCelulaGrade& celula) const;
+    void abreProcessos();
+    // Refuses a chosen date after the server's; false when refused.
+    bool VerificaData();
+    bool UsaProducaoPorLocal();
+    int LocalProducaoUsuario();
+    // The order table's situation as the server has it now; null without a row.
+    QVariant VerificaSituacaoOP();
+    void FinalizaOP();
+    void erroLocalProducao();
+    QString tipoProcesso() const;
+
+    TF_ControleParadaProducao* paradaProducao_ = nullptr;
+    bool mostrado_ = false;
+    bool terminalVisivel_ = false;
+    bool processoVisivel_ = false;
+    bool filtraSituacao_ = false;
+    bool pararVisivel_ = false;
+    QAction* acaoParar_ = nullptr;
+    QAction* acaoEncerrarOP_ = nullptr;
 };
 
 } // namespace talvo

@@ -99,7 +99,8 @@ protected:
     void SetUp() override
     {
         lib();
-        host_ = std::make_unique<PgConnection>(plant().conninfo());
+        // The host logs in as the plant's operator, over TCP as terminals do.
+        host_ = std::make_unique<PgConnection>(plant().tcpConninfo("OPERADOR", demoPassword()));
     }
     void TearDown() override
     {
@@ -115,11 +116,14 @@ protected:
         host().exec("INSERT INTO talvo.talvo_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', $1, $2)",
                     {value, std::to_string(order)});
     }
+    // Opens the screen without waiting; a message it shows while opening is
+    // answered and returned after the title.
     QString openNonModalTitle()
     {
-        lib().open(nullptr, 0);
+        const ModalSeen seen = runAndAnswerModals([] { lib().open(nullptr, 0); });
         QWidget* screen = productionScreen();
-        return screen ? screen->windowTitle() : QString("(no screen)");
+        return (screen ? screen->windowTitle() : QString("(no screen)")) +
+               (seen.message.isEmpty() ? QString() : " / " + seen.message);
     }
     // Shifts the server clock the session reads by the given minutes.
     void shiftServerClock(int minutes)
