@@ -4,6 +4,7 @@
 // and how far it is from a table scan.
 //
 //   build/bench/bench_history                 one year of history (BENCH_ANOS to change)
+//   BENCH_ORDENS=14 BENCH_PESAGENS=999 build/bench/bench_history   a year with 10 million weighings
 //   build/bench/bench_history --benchmark_filter=Box
 
 #include "PlantDb.h"
@@ -30,8 +31,14 @@ struct History {
         std::ifstream in(TALVO_BENCH_DIR "/history.sql");
         std::stringstream sql;
         sql << in.rdbuf();
+        const char* pesagens = std::getenv("BENCH_PESAGENS");
+        const char* ordens = std::getenv("BENCH_ORDENS");
+        connection.exec(std::string("SELECT set_config('bench.ordens', '") + std::to_string(ordens ? std::atoi(ordens) : 8) +
+                        "', false)");
         connection.exec(std::string("SELECT set_config('bench.anos', '") + std::to_string(anos ? std::atoi(anos) : 1) +
                         "', false)");
+        connection.exec(std::string("SELECT set_config('bench.pesagens', '") +
+                        std::to_string(pesagens ? std::atoi(pesagens) : 120) + "', false)");
         std::cerr << "generating plant history...\n";
         connection.exec(sql.str());
         std::cerr << "weighings: " << connection.value("SELECT count(*) FROM talvo_pec.pesagem_desossa").value_or("?")
@@ -77,14 +84,14 @@ void OrderListOfLineAndDay(benchmark::State& state)
 void NextWeighingNumber(benchmark::State& state)
 {
     runQuery(state, "SELECT nvl(max(numero), 0) + 1 FROM talvo_pec.pesagem_desossa"
-                    " WHERE id_ordem_producao = (1000000 + $1::bigint * 2 + 1) * 10 + 3");
+                    " WHERE id_ordem_producao = (1000000 + $1::bigint * 2 + 1) * 100 + 3");
 }
 
 // A box label read: the box by its number.
 void BoxByNumber(benchmark::State& state)
 {
     runQuery(state, "SELECT id_lote_entrada, peso FROM talvo_pcp.lote_entrada"
-                    " WHERE numero_caixa = lpad((((1000000 + $1::bigint * 2 + 1) * 10 + 3) * 1000 + 7)::text, 14, '0')");
+                    " WHERE numero_caixa = lpad((((1000000 + $1::bigint * 2 + 1) * 100 + 3) * 1000 + 7)::text, 14, '0')");
 }
 
 // The stoppage panel's active order: the terminal's last weighing of a day.

@@ -1,12 +1,14 @@
 -- Years of plant history for the benchmarks: every day, on two deboning
 -- lines, one started order table with orders of the demo products, each
--- with its weighings and boxes. Years: setting bench.anos (default 1).
+-- with its weighings and boxes. Settings: bench.anos (years, default 1),
+-- bench.ordens (orders per order table, default 8; at most 99),
+-- bench.pesagens (weighings per order, default 120; at most 999).
 DO $$
 DECLARE
   anos       int := coalesce(nullif(current_setting('bench.anos', true), '')::int, 1);
   dias       int := anos * 365;
-  ordens     int := 8;    -- orders per order table
-  pesagens   int := 120;  -- weighings per order
+  ordens     int := least(coalesce(nullif(current_setting('bench.ordens', true), '')::int, 8), 99);
+  pesagens   int := least(coalesce(nullif(current_setting('bench.pesagens', true), '')::int, 120), 999);
 BEGIN
   INSERT INTO talvo_fis.empresa (codigo_empresa, razao_social) VALUES (900, 'Histórico') ON CONFLICT DO NOTHING;
   INSERT INTO talvo_ven.produto (sequencial_produto, codigo_produto, descricao, codigo_unidade_medida)
@@ -23,7 +25,7 @@ BEGIN
 
   INSERT INTO talvo_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, codigo_empresa, data, sequencial_produto,
                                         quantidade, codigo_unidade_medida, situacao)
-  SELECT t.id_tabela_pcp * 10 + o, t.id_tabela_pcp, 900, t.data_programacao, 900001, 2000, 'KG', 'A'
+  SELECT t.id_tabela_pcp * 100 + o, t.id_tabela_pcp, 900, t.data_programacao, 900001, 2000, 'KG', 'A'
     FROM talvo_pcp.tabela_pcp t, generate_series(1, ordens) o
    WHERE t.codigo_empresa = 900;
 
