@@ -189,8 +189,19 @@ load_plant() {
     -v demo_password="${TALVO_DEMO_PASSWORD:-demo}" -v terminal="$(terminal_name)" -f "$ROOT/db/plant.sql" >/dev/null
 }
 
+# Test databases are named t_<suite>_<pid>; those of test programs that no
+# longer run (killed mid-run) are dropped.
+drop_orphan_test_databases() {
+  local db pid
+  for db in $(psql_admin -tA -c "SELECT datname FROM pg_database WHERE datname ~ '^t_[a-z0-9_]+_[0-9]+$'"); do
+    pid="${db##*_}"
+    [[ -d "/proc/$pid" ]] || psql_admin -c "DROP DATABASE IF EXISTS \"$db\" WITH (FORCE)"
+  done
+}
+
 template() {
   start >/dev/null
+  drop_orphan_test_databases
   local tmp="${TEMPLATE_DB}_new"
   load_plant "$tmp"
   if db_exists "$TEMPLATE_DB"; then
