@@ -60,6 +60,12 @@ QDateTime FormatSettings::parseDateTime(const QString& text) const
     return {};
 }
 
+bool FormatSettings::sameValue(const QVariant& a, const QVariant& b) const
+{
+    const bool nuloA = a.isNull() || !a.isValid(), nuloB = b.isNull() || !b.isValid();
+    return nuloA == nuloB && toText(a) == toText(b);
+}
+
 QString FormatSettings::toText(const QVariant& value) const
 {
     if (value.isNull() || !value.isValid())

@@ -33,6 +33,9 @@ struct FormatSettings {
     QDateTime parseDateTime(const QString& text) const;
     // Text form of any scalar value under these settings; empty for null.
     QString toText(const QVariant& value) const;
+    // Whether two values are the same to the operator: both null, or neither
+    // null with equal text forms (how a located row matches its key).
+    bool sameValue(const QVariant& a, const QVariant& b) const;
 };
 
 } // namespace talvo

@@ -360,10 +360,8 @@ bool Query::locate(const QString& fieldName, const QVariant& value)
 {
     const Field& f = fieldByName(fieldName);
     const size_t column = static_cast<size_t>(&f - fields_.data());
-    const FormatSettings& fmt = FormatSettings::current();
-    const QString wanted = fmt.toText(value);
     for (int r = 0; r < recordCount(); ++r) {
-        if (fmt.toText(rows_[r][column]) == wanted && rows_[r][column].isNull() == (value.isNull() || !value.isValid())) {
+        if (FormatSettings::current().sameValue(rows_[r][column], value)) {
             row_ = r;
             bof_ = eof_ = false;
             showRow();

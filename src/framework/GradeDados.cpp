@@ -849,12 +849,8 @@ bool TGradeDados::localiza(const QString& campo, const QVariant& valor)
     const int c = dados_.columnOf(campo);
     if (c < 0)
         return false;
-    const FormatSettings& fmt = FormatSettings::current();
-    const bool nulo = valor.isNull() || !valor.isValid();
-    const QString procurado = fmt.toText(valor);
     for (int r = 0; r < quantidadeLinhas(); ++r) {
-        const QVariant v = dados_.index(r, c).data(Qt::EditRole);
-        if (v.isNull() == nulo && fmt.toText(v) == procurado) {
+        if (FormatSettings::current().sameValue(dados_.index(r, c).data(Qt::EditRole), valor)) {
             setLinhaAtual(r);
             return true;
         }

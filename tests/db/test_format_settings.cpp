@@ -43,5 +43,24 @@ TEST(FormatSettings, DatesDayFirst)
     EXPECT_EQ(fmt.toText(qlonglong(42)), "42");
 }
 
+TEST(FormatSettings, SameValueComparesTextFormsAndNulls)
+{
+    const FormatSettings fmt{',', '.', "dd/MM/yyyy"};
+    struct Case {
+        QVariant a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {QVariant(qlonglong(3)), QVariant(3), true},
+        {QVariant(2.5), QVariant(QString("2,5")), true},
+        {QVariant(QString("")), QVariant(), false},  // empty text is not null
+        {QVariant(), QVariant(), true},
+        {QVariant(QString("Caixa")), QVariant(QString("caixa")), false},
+        {QVariant(QDate(2026, 3, 4)), QVariant(QString("04/03/2026")), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fmt.sameValue(c.a, c.b), c.same) << c.a.toString().toStdString() << " ~ " << c.b.toString().toStdString();
+}
+
 } // namespace
 } // namespace talvo
