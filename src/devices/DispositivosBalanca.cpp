@@ -5,6 +5,18 @@
 
 namespace talvo {
 
+namespace {
+
+// A scale item's port: its serial port, else its network address. The scale
+// list and the device list number the same ports the same way, so that an
+// item's INDICE names its device.
+QString chavePorta()
+{
+    return QStringLiteral("COALESCE(PBI.PORTA::text, PBI.IP || ':' || PBI.IP_PORTA::text)");
+}
+
+} // namespace
+
 TDispositivosBalanca::TDispositivosBalanca(QObject* parent) : QObject(parent)
 {
     ComPortLeitor.setObjectName(QStringLiteral("ComPortLeitor"));
@@ -25,32 +37,52 @@ void TDispositivosBalanca::CriaListaDeBalancas(qint32 codigoEmpresa, const QStri
     if (listaCriada_)
         return;
     listaCriada_ = true;
-    qryBalanca.sql() = QStringList{
+    Query portas;
+    portas.sql() = QStringList{
         QStringLiteral("SELECT row_number() OVER (ORDER BY l.porta) - 1 INDICE, l.porta PORTA, l.id_parametro_balanca_item"),
-        QStringLiteral("  FROM (SELECT PBI.PORTA, MIN(PBI.ID_PARAMETRO_BALANCA_ITEM) ID_PARAMETRO_BALANCA_ITEM"),
+        QStringLiteral("  FROM (SELECT %1 PORTA, MIN(PBI.ID_PARAMETRO_BALANCA_ITEM) ID_PARAMETRO_BALANCA_ITEM").arg(chavePorta()),
         QStringLiteral("          FROM TALVO_PCP.PARAMETRO_BALANCA_ITEM PBI"),
         QStringLiteral("          JOIN TALVO_PCP.PARAMETRO_BALANCA P ON P.ID_PARAMETRO_BALANCA = PBI.ID_PARAMETRO_BALANCA"),
         QStringLiteral("         WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.ESTACAO = :NOME_ESTACAO"),
-        QStringLiteral("         GROUP BY PBI.PORTA) l"),
+        QStringLiteral("         GROUP BY %1) l").arg(chavePorta()),
         QStringLiteral(" ORDER BY l.porta")};
-    qryBalanca.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(codigoEmpresa);
-    qryBalanca.paramByName(QStringLiteral("NOME_ESTACAO")).setValue(nomeEstacao);
-    qryBalanca.open();
-    if (qryBalanca.isEmpty()) {
+    portas.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(codigoEmpresa);
+    portas.paramByName(QStringLiteral("NOME_ESTACAO")).setValue(nomeEstacao);
+    portas.open();
+    if (portas.isEmpty()) {
         Interacao::atual().mensagem(QStringLiteral("Aviso"),
                                     QStringLiteral("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique."),
                                     Interacao::Icone::Aviso);
         return;
     }
-    for (qryBalanca.first(); !qryBalanca.eof(); qryBalanca.next()) {
+    for (portas.first(); !portas.eof(); portas.next()) {
         parametroPeriferico = CarregaParametrizacaoPeriferico(
-            codigoEmpresa, nomeEstacao, static_cast<qint32>(qryBalanca.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asInteger()));
+            codigoEmpresa, nomeEstacao, static_cast<qint32>(portas.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asInteger()));
         if (parametroPeriferico.balancaComunicacao == QLatin1String("S"))
             FListaDeBalanca.push_back(std::make_unique<TComPort>());
         else if (parametroPeriferico.balancaComunicacao == QLatin1String("I"))
             FListaDeBalanca.push_back(std::make_unique<TClientSocket>());
     }
-    qryBalanca.first();
+}
+
+void TDispositivosBalanca::AbreListaBalancas(qint32 codigoEmpresa, const QString& nomeEstacao)
+{
+    qryBalanca.close();
+    qryBalanca.sql() = QStringList{
+        QStringLiteral("SELECT I.ID_PARAMETRO_BALANCA_ITEM, NVL(I.DESCRICAO_BALANCA, P.DESCRICAO_BALANCA) DESCRICAO_BALANCA,"),
+        QStringLiteral("       I.PADRAO, B.NOME_MODELO_BALANCA,"),
+        QStringLiteral("       (SELECT COUNT(DISTINCT %1) FROM TALVO_PCP.PARAMETRO_BALANCA_ITEM PBI").arg(chavePorta()),
+        QStringLiteral("          JOIN TALVO_PCP.PARAMETRO_BALANCA P2 ON P2.ID_PARAMETRO_BALANCA = PBI.ID_PARAMETRO_BALANCA"),
+        QStringLiteral("         WHERE P2.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND P2.ESTACAO = P.ESTACAO"),
+        QStringLiteral("           AND %1 < COALESCE(I.PORTA::text, I.IP || ':' || I.IP_PORTA::text)) INDICE").arg(chavePorta()),
+        QStringLiteral("  FROM TALVO_PCP.PARAMETRO_BALANCA_ITEM I"),
+        QStringLiteral("  JOIN TALVO_PCP.PARAMETRO_BALANCA P ON P.ID_PARAMETRO_BALANCA = I.ID_PARAMETRO_BALANCA"),
+        QStringLiteral("  LEFT JOIN TALVO_PCP.BALANCA B ON B.ID_BALANCA = NVL(I.ID_BALANCA, P.ID_BALANCA)"),
+        QStringLiteral(" WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.ESTACAO = :NOME_ESTACAO"),
+        QStringLiteral(" ORDER BY NVL(I.PADRAO, 0) DESC, I.ID_PARAMETRO_BALANCA_ITEM")};
+    qryBalanca.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(codigoEmpresa);
+    qryBalanca.paramByName(QStringLiteral("NOME_ESTACAO")).setValue(nomeEstacao);
+    qryBalanca.open();
 }
 
 QObject* TDispositivosBalanca::PortaDaBalanca(int indice) const

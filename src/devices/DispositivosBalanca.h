@@ -26,8 +26,11 @@ public:
     TComPort ComPortLeitor;
     TComDataPacket DataPacketLeitor;
     TClientSocket ssClientBalanca;
-    // The terminal's scales: INDICE (from 0, by port), PORTA, ID_PARAMETRO_BALANCA_ITEM.
+    // The scale list: the station's scale items, the default first, each
+    // with DESCRICAO_BALANCA and INDICE, the place of its port in the device
+    // list (from 0). AbreBalanca opens the item of the current row.
     Query qryBalanca;
+    void AbreListaBalancas(qint32 codigoEmpresa, const QString& nomeEstacao);
 
     // Once per screen: the terminal's distinct scale ports, each with a device
     // object made from its item's configuration (left in parametroPeriferico).

@@ -337,14 +337,19 @@ TEST_F(Portas, WeighingScreenDevicesFollowTheScaleList)
                 " (9612, 9601, 0, 'COM2', 'S', NULL, NULL, 9600)");
     TParametrizacaoPeriferico p;
     TDispositivosBalanca d;
+    d.AbreListaBalancas(1, "BANCADA02");
     d.CriaListaDeBalancas(1, "BANCADA02", p);
     ASSERT_EQ(d.qryBalanca.recordCount(), 2);
     EXPECT_NE(qobject_cast<TComPort*>(d.PortaDaBalanca(0)), nullptr) << "COM2 sorts first";
     EXPECT_NE(qobject_cast<TClientSocket*>(d.PortaDaBalanca(1)), nullptr);
     EXPECT_EQ(d.PortaDaBalanca(2), nullptr);
+    // The scale list: the default item first, each naming its device.
+    EXPECT_EQ(d.qryBalanca.fieldByName("ID_PARAMETRO_BALANCA_ITEM").asInteger(), 9611);
+    EXPECT_EQ(d.qryBalanca.fieldByName("INDICE").asInteger(), 1);
 
     // The serial scale: frames with their start and stop characters.
-    d.qryBalanca.first();
+    d.qryBalanca.last();
+    EXPECT_EQ(d.qryBalanca.fieldByName("INDICE").asInteger(), 0);
     p = CarregaParametrizacaoPeriferico(1, "BANCADA02", 9612);
     QSignalSpy frames(&d, &TDispositivosBalanca::leituraBalanca);
     d.AbreBalanca(p);
@@ -354,7 +359,7 @@ TEST_F(Portas, WeighingScreenDevicesFollowTheScaleList)
     EXPECT_EQ(frames.takeFirst().at(0).toString(), QString::fromLatin1("\x02S 002500\x03"));
 
     // The TCP scale: the serial port closes, the socket reads.
-    d.qryBalanca.next();
+    d.qryBalanca.first();
     p = CarregaParametrizacaoPeriferico(1, "BANCADA02", 9611);
     d.AbreBalanca(p);
     EXPECT_FALSE(d.ComPortBalanca->Connected());
@@ -366,7 +371,7 @@ TEST_F(Portas, WeighingScreenDevicesFollowTheScaleList)
     EXPECT_TRUE(QFile::exists(portIni())) << "switching scales closed the serial port through FechaPorta";
 
     // Destroying the screen closes the serial scale without saving.
-    d.qryBalanca.first();
+    d.qryBalanca.last();
     p = CarregaParametrizacaoPeriferico(1, "BANCADA02", 9612);
     d.AbreBalanca(p);
     ASSERT_TRUE(d.ComPortBalanca->Connected());
