@@ -21,8 +21,9 @@ TDispositivosBalanca::TDispositivosBalanca(QObject* parent) : QObject(parent)
 {
     ComPortLeitor.setObjectName(QStringLiteral("ComPortLeitor"));
     ComDataPacketBalanca.IncludeStrings = true;
-    connect(&ComDataPacketBalanca, &TComDataPacket::packet, this, &TDispositivosBalanca::leituraBalanca);
-    connect(&ssClientBalanca, &TClientSocket::lido, this, &TDispositivosBalanca::leituraBalanca);
+    connect(&ComDataPacketBalanca, &TComDataPacket::packet, this,
+            [this](const QString& frame) { emit leituraBalanca(frame, true); });
+    connect(&ssClientBalanca, &TClientSocket::lido, this, [this](const QString& frame) { emit leituraBalanca(frame, false); });
     connect(&DataPacketLeitor, &TComDataPacket::packet, this, &TDispositivosBalanca::leituraLeitor);
 }
 

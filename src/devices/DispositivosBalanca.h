@@ -53,8 +53,8 @@ public:
     void Libera();
 
 signals:
-    // A scale frame, from the serial splitter or a socket read.
-    void leituraBalanca(const QString& frame);
+    // A scale frame, from the serial splitter (porPacote) or a socket read.
+    void leituraBalanca(const QString& frame, bool porPacote);
     // A code the barcode reader sent.
     void leituraLeitor(const QString& codigo);
 

@@ -1,5 +1,7 @@
 #include "InteracaoDialogos.h"
 
+#include <QInputDialog>
+
 namespace talvo {
 
 void InteracaoDialogos::mensagem(const QString& titulo, const QString& texto, Icone icone)
@@ -25,6 +27,19 @@ QMessageBox::StandardButton Pergunta(const QString& titulo, const QString& texto
     const int resultado = Interacao::atual().exibe(caixa);
     return caixa.clickedButton() ? caixa.standardButton(caixa.clickedButton())
                                  : static_cast<QMessageBox::StandardButton>(resultado);
+}
+
+bool PerguntaTexto(const QString& titulo, const QString& rotulo, QString& texto)
+{
+    QInputDialog caixa;
+    caixa.setObjectName(QStringLiteral("InputBox"));
+    caixa.setWindowTitle(titulo);
+    caixa.setLabelText(rotulo);
+    caixa.setTextValue(texto);
+    if (Interacao::atual().exibe(caixa) != QDialog::Accepted)
+        return false;
+    texto = caixa.textValue();
+    return true;
 }
 
 } // namespace talvo

@@ -20,4 +20,8 @@ public:
 QMessageBox::StandardButton Pergunta(const QString& titulo, const QString& texto, QMessageBox::StandardButtons botoes,
                                      QMessageBox::StandardButton padrao = QMessageBox::NoButton);
 
+// Asks for a line of text in an input box (objectName "InputBox"); false when
+// the operator cancels, texto then unchanged.
+bool PerguntaTexto(const QString& titulo, const QString& rotulo, QString& texto);
+
 } // namespace talvo

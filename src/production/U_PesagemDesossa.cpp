@@ -735,4 +735,9 @@ int TF_PesagemDesossa::numeroDecimais() const
     return int(numero_decimais);
 }
 
+bool TF_PesagemDesossa::localizaOrdem(const QVariant& idOrdemProducao)
+{
+    return cxGrid1->localiza(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao);
+}
+
 } // namespace talvo

@@ -96,9 +96,10 @@ public:
     qint64 localProducao() const override;
     bool usandoLocalProducao() const override;
     int numeroDecimais() const override;
+    bool localizaOrdem(const QVariant& idOrdemProducao) override;
     // A scale parameter row exists for the company and this terminal.
     bool parametroBalancaExiste() const { return parametro_balanca; }
-    TF_ControleParadaProducao* paradaProducao() const { return paradaProducao_; }
+    TF_ControleParadaProducao* paradaProducao() const override { return paradaProducao_; }
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -8,6 +8,7 @@
 #include "RotinasBanco.h"
 #include "U_ControleParadaProducao.h"
 #include "U_LoginLiberacaoPesagemDessosa.h"
+#include "U_PesagemDesossaDetalhe.h"
 #include "U_PesagemDesossaImpressao.h"
 
 #include <QDialog>
@@ -19,9 +20,7 @@ namespace talvo {
 void TF_PesagemDesossa::b_detalheClick()
 {
     // The weighing screen; the list always shows the new totals after it.
-    auto detalhe = std::make_unique<QDialog>();
-    detalhe->setObjectName(QStringLiteral("F_PesagemDesossaDetalhe"));
-    detalhe->setWindowTitle(QStringLiteral("Detalhes Entrada Produção"));
+    auto detalhe = std::make_unique<TF_PesagemDesossaDetalhe>(*this);
     const auto abre = [&] {
         if (ordem(QStringLiteral("SITUACAO_TABELA_PCP")).toString() != QLatin1String("Iniciada")) {
             Interacao::atual().mensagem(QStringLiteral("Aviso"),

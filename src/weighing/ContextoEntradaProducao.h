@@ -9,6 +9,8 @@
 
 namespace talvo {
 
+class TF_ControleParadaProducao;
+
 class ContextoEntradaProducao {
 public:
     virtual ~ContextoEntradaProducao() = default;
@@ -29,6 +31,10 @@ public:
     virtual qint64 localProducao() const = 0;
     virtual bool usandoLocalProducao() const = 0;
     virtual int numeroDecimais() const = 0;
+    // Makes the order the list's current row; false when the list does not hold it.
+    virtual bool localizaOrdem(const QVariant& idOrdemProducao) = 0;
+    // The production-stoppage panel; null when the screen has none.
+    virtual TF_ControleParadaProducao* paradaProducao() const = 0;
 };
 
 } // namespace talvo

@@ -55,6 +55,8 @@ struct ContextoOrdem : ContextoEntradaProducao {
     qint64 localProducao() const override { return 0; }
     bool usandoLocalProducao() const override { return false; }
     int numeroDecimais() const override { return 3; }
+    bool localizaOrdem(const QVariant& id) override { return id == ordem("ID_ORDEM_PRODUCAO"); }
+    TF_ControleParadaProducao* paradaProducao() const override { return nullptr; }
 
     std::map<QString, QVariant> campos;
     QDate data;

@@ -416,7 +416,7 @@ TEST_F(PesagemDesossaFinalizar, FinalizeChecksTheSituationOnTheServerFirst)
 class PesagemDesossaCores : public PesagemDesossaTest {};
 TEST_F(PesagemDesossaCores, RowColours)
 {
-    TF_PesagemDesossa& tela = abre();
+    abre();
     const auto cor = [&](qint64 ordem, int papel) {
         return tela_->cxGrid1->tabela()->model()->index(linhaDaOrdem(ordem), 1).data(papel).value<QColor>();
     };

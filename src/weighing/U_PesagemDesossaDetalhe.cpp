@@ -1,0 +1,866 @@
+// The weighing screen: its controls, opening and closing, and the keys.
+
+#include "U_PesagemDesossaDetalhe.h"
+
+#include "Apresentador.h"
+#include "ContextoEntradaProducao.h"
+#include "GradeDados.h"
+#include "InteracaoDialogos.h"
+#include "NumEdit.h"
+#include "Portas.h"
+#include "RotinasBanco.h"
+#include "U_ControleParadaProducao.h"
+#include "U_PesagemQuarteioImpressora.h"
+#include "ArquivoIni.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace talvo {
+
+namespace {
+
+const char* const CodigosFormaEntrada[] = {"B", "M", "L", "A"};
+
+QLabel* rotulo(QWidget* dono, const char* nome, const QString& texto)
+{
+    auto* l = new QLabel(texto, dono);
+    if (nome)
+        l->setObjectName(QLatin1String(nome));
+    return l;
+}
+
+QWidget* painel(QWidget* dono, const char* nome)
+{
+    auto* p = new QWidget(dono);
+    p->setObjectName(QLatin1String(nome));
+    return p;
+}
+
+QToolButton* botao(QWidget* dono, const char* nome, const QString& texto)
+{
+    auto* b = new QToolButton(dono);
+    b->setObjectName(QLatin1String(nome));
+    b->setText(texto);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumHeight(34);
+    return b;
+}
+
+TNumEdit* numero(QWidget* dono, const char* nome, int decimais)
+{
+    auto* e = new TNumEdit(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setDecimals(static_cast<quint8>(decimais));
+    e->setShowSeparator(false);
+    e->setMaximumWidth(110);
+    return e;
+}
+
+QComboBox* combo(QWidget* dono, const char* nome)
+{
+    auto* c = new QComboBox(dono);
+    c->setObjectName(QLatin1String(nome));
+    c->setMinimumWidth(160);
+    return c;
+}
+
+// A big figure of the weight display.
+QLabel* visor(QWidget* dono, const char* nome, const QString& titulo, QGridLayout* grade, int coluna)
+{
+    auto* t = rotulo(dono, nullptr, titulo);
+    t->setStyleSheet(QStringLiteral("color: white; font-size: 11pt;"));
+    auto* v = rotulo(dono, nome, QStringLiteral("0"));
+    v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    v->setMinimumWidth(190);
+    v->setStyleSheet(QStringLiteral("color: lime; font-size: 30pt; font-weight: bold;"));
+    grade->addWidget(t, 0, coluna);
+    grade->addWidget(v, 1, coluna);
+    return v;
+}
+
+// One totals panel: registered and remaining quantity and weight, with the unit.
+QWidget* painelTotal(QWidget* dono, const char* nome, const QString& titulo, QLabel** qtdeReg, QLabel** pesoReg,
+                     QLabel** qtdeRest, QLabel** pesoRest, QLabel** unidade, const QString& prefixo)
+{
+    auto* p = new QGroupBox(titulo, dono);
+    p->setObjectName(QLatin1String(nome));
+    auto* g = new QGridLayout(p);
+    g->setContentsMargins(4, 2, 4, 2);
+    g->addWidget(new QLabel(QStringLiteral("Registrado"), p), 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("Restante"), p), 1, 0);
+    auto cria = [&](const QString& n) {
+        auto* l = new QLabel(p);
+        l->setObjectName(n + prefixo);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        return l;
+    };
+    *qtdeReg = cria(QStringLiteral("lblQtdeRegistrada"));
+    *pesoReg = cria(QStringLiteral("lblPesoRegistrado"));
+    *qtdeRest = cria(QStringLiteral("lblQtdeRestante"));
+    *pesoRest = cria(QStringLiteral("lblPesoRestante"));
+    *unidade = new QLabel(QStringLiteral("KG"), p);
+    (*unidade)->setObjectName(QStringLiteral("lblUnidade") + prefixo);
+    g->addWidget(*qtdeReg, 0, 1);
+    g->addWidget(*pesoReg, 0, 2);
+    g->addWidget(*unidade, 0, 3);
+    g->addWidget(*qtdeRest, 1, 1);
+    g->addWidget(*pesoRest, 1, 2);
+    return p;
+}
+
+} // namespace
+
+QString CodigoFormaEntrada(int indice)
+{
+    return indice >= 0 && indice < 4 ? QLatin1String(CodigosFormaEntrada[indice]) : QString();
+}
+
+int FormaEntradaInicial(const QString& formaEntradaPadrao, bool temDataAbate)
+{
+    int indice = feBalanca;
+    if (formaEntradaPadrao == QLatin1String("L"))
+        indice = feLeitor;
+    else if (formaEntradaPadrao == QLatin1String("A"))
+        indice = feLeitorBalanca;
+    else if (formaEntradaPadrao == QLatin1String("M"))
+        indice = feManual;
+    // Carcass pieces with a slaughter date come from labels.
+    if (temDataAbate && (indice == feBalanca || indice == feManual))
+        indice = feLeitor;
+    return indice;
+}
+
+TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_DetailGrid5(parent)
+{
+    auto* layout = new QVBoxLayout(Conteudo);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+
+    // Order, terminal.
+    auto* topo = painel(Conteudo, "pnlTopo");
+    auto* gTopo = new QGridLayout(topo);
+    gTopo->setContentsMargins(0, 0, 0, 0);
+    lblOrdemProducao = rotulo(topo, "lblOrdemProducao", QStringLiteral("Ordem de Produção"));
+    cmbOrdemProducao = combo(topo, "cmbOrdemProducao");
+    cmbOrdemProducao->setMinimumWidth(420);
+    txtOrdemProducao = rotulo(topo, "txtOrdemProducao", QString());
+    txtOrdemProducao->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
+    btnOp = botao(topo, "btnOp", QStringLiteral("OP"));
+    lblTerminal = rotulo(topo, "lblTerminal", QStringLiteral("Terminal"));
+    lblAliasTerminal = rotulo(topo, "lblAliasTerminal", QString());
+    lblAliasTerminal->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    gTopo->addWidget(lblOrdemProducao, 0, 0);
+    gTopo->addWidget(cmbOrdemProducao, 0, 1);
+    gTopo->addWidget(txtOrdemProducao, 0, 2);
+    gTopo->addWidget(btnOp, 0, 3);
+    gTopo->setColumnStretch(4, 1);
+    gTopo->addWidget(lblTerminal, 0, 5);
+    gTopo->addWidget(lblAliasTerminal, 0, 6);
+    layout->addWidget(topo);
+
+    // Entry form, scale, weighing options.
+    auto* formas = painel(Conteudo, "pnlFormaEntrada");
+    auto* hFormas = new QHBoxLayout(formas);
+    hFormas->setContentsMargins(0, 0, 0, 0);
+    lblFormaEntrada = rotulo(formas, "lblFormaEntrada", QStringLiteral("Forma de Entrada"));
+    cxRadioGroup1 = new QGroupBox(formas);
+    cxRadioGroup1->setObjectName(QStringLiteral("cxRadioGroup1"));
+    auto* hRadio = new QHBoxLayout(cxRadioGroup1);
+    hRadio->setContentsMargins(4, 2, 4, 2);
+    grupoFormaEntrada = new QButtonGroup(cxRadioGroup1);
+    const QString legendas[] = {QStringLiteral("Balança"), QStringLiteral("Manual"), QStringLiteral("Leitor"),
+                                QStringLiteral("Leitor e Balança")};
+    for (int i = 0; i < 4; ++i) {
+        rbFormaEntrada[i] = new QRadioButton(legendas[i], cxRadioGroup1);
+        rbFormaEntrada[i]->setObjectName(QStringLiteral("rbFormaEntrada%1").arg(i));
+        grupoFormaEntrada->addButton(rbFormaEntrada[i], i);
+        hRadio->addWidget(rbFormaEntrada[i]);
+    }
+    lblBalanca = rotulo(formas, "lblBalanca", QStringLiteral("Balança"));
+    cmbBalanca = combo(formas, "cmbBalanca");
+    cmbBalanca->setMinimumWidth(220);
+    CheckBox1 = new QCheckBox(QStringLiteral("&Pesagem Automática"), formas);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    ChkPesagemManual = new QCheckBox(QStringLiteral("Pesagem Manual"), formas);
+    ChkPesagemManual->setObjectName(QStringLiteral("ChkPesagemManual"));
+    ChkPesagemManual->hide();
+    lblAguardando = rotulo(formas, "lblAguardando", QStringLiteral("Aguardando Pesagem ..."));
+    lblAguardando->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    lblAguardando->hide();
+    hFormas->addWidget(lblFormaEntrada);
+    hFormas->addWidget(cxRadioGroup1);
+    hFormas->addWidget(lblBalanca);
+    hFormas->addWidget(cmbBalanca);
+    hFormas->addWidget(CheckBox1);
+    hFormas->addWidget(ChkPesagemManual);
+    hFormas->addWidget(lblAguardando);
+    hFormas->addStretch();
+    layout->addWidget(formas);
+
+    auto* meio = new QHBoxLayout;
+    layout->addLayout(meio);
+
+    // Product, lot, species, carcass number, storage address.
+    auto* dados = painel(Conteudo, "pnlDados");
+    auto* gDados = new QGridLayout(dados);
+    gDados->setContentsMargins(0, 0, 0, 0);
+    lblProduto = rotulo(dados, "lblProduto", QStringLiteral("Produto <Ctrl+F3>"));
+    Edit3 = new QLineEdit(dados);
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    Edit3->setMaximumWidth(120);
+    btnBuscaProduto = botao(dados, "btnBuscaProduto", QStringLiteral("..."));
+    btnBuscaProduto->setMinimumHeight(0);
+    Label13 = rotulo(dados, "Label13", QStringLiteral("-"));
+    lblLote = rotulo(dados, "lblLote", QStringLiteral("Lote<Ctrl+F2>"));
+    Edit4 = new QLineEdit(dados);
+    Edit4->setObjectName(QStringLiteral("Edit4"));
+    Edit4->setMaximumWidth(120);
+    btnBuscaLote = botao(dados, "btnBuscaLote", QStringLiteral("..."));
+    btnBuscaLote->setMinimumHeight(0);
+    lblDescricaoLote = rotulo(dados, "lblDescricaoLote", QString());
+    gDados->addWidget(lblProduto, 0, 0);
+    gDados->addWidget(Edit3, 0, 1);
+    gDados->addWidget(btnBuscaProduto, 0, 2);
+    gDados->addWidget(Label13, 0, 3);
+    gDados->addWidget(lblLote, 1, 0);
+    gDados->addWidget(Edit4, 1, 1);
+    gDados->addWidget(btnBuscaLote, 1, 2);
+    gDados->addWidget(lblDescricaoLote, 1, 3);
+    pnlEspecie = painel(dados, "pnlEspecie");
+    auto* gEspecie = new QGridLayout(pnlEspecie);
+    gEspecie->setContentsMargins(0, 0, 0, 0);
+    DBLookupComboBox1 = combo(pnlEspecie, "DBLookupComboBox1");
+    DBLookupComboBox2 = combo(pnlEspecie, "DBLookupComboBox2");
+    DBLookupComboBox3 = combo(pnlEspecie, "DBLookupComboBox3");
+    gEspecie->addWidget(rotulo(pnlEspecie, nullptr, QStringLiteral("Espécie")), 0, 0);
+    gEspecie->addWidget(DBLookupComboBox1, 0, 1);
+    gEspecie->addWidget(rotulo(pnlEspecie, nullptr, QStringLiteral("Tipificação")), 1, 0);
+    gEspecie->addWidget(DBLookupComboBox2, 1, 1);
+    gEspecie->addWidget(rotulo(pnlEspecie, nullptr, QStringLiteral("Qualidade")), 2, 0);
+    gEspecie->addWidget(DBLookupComboBox3, 2, 1);
+    gDados->addWidget(pnlEspecie, 2, 0, 1, 4);
+    lblNumero = rotulo(dados, "lblNumero", QStringLiteral("Número"));
+    edtNumero = new QLineEdit(dados);
+    edtNumero->setObjectName(QStringLiteral("edtNumero"));
+    edtNumero->setReadOnly(true);
+    edtNumero->setMaximumWidth(80);
+    gDados->addWidget(lblNumero, 3, 0);
+    gDados->addWidget(edtNumero, 3, 1);
+    pnlEnderecamento = painel(dados, "pnlEnderecamento");
+    auto* hEnd = new QHBoxLayout(pnlEnderecamento);
+    hEnd->setContentsMargins(0, 0, 0, 0);
+    DBLookupComboBox4 = combo(pnlEnderecamento, "DBLookupComboBox4");
+    hEnd->addWidget(rotulo(pnlEnderecamento, nullptr, QStringLiteral("Endereço")));
+    hEnd->addWidget(DBLookupComboBox4, 1);
+    gDados->addWidget(pnlEnderecamento, 4, 0, 1, 4);
+    gDados->setColumnStretch(3, 1);
+    meio->addWidget(dados, 3);
+
+    // The weight: gross, tare, net, the switch and the weight to confirm.
+    pnlPeso = painel(Conteudo, "pnlPeso");
+    pnlPeso->setAutoFillBackground(true);
+    pnlPeso->setStyleSheet(QStringLiteral("#pnlPeso { background: black; }"));
+    auto* gPeso = new QGridLayout(pnlPeso);
+    Label8 = visor(pnlPeso, "Label8", QStringLiteral("Bruto"), gPeso, 0);
+    Label19 = visor(pnlPeso, "Label19", QStringLiteral("Tara"), gPeso, 1);
+    Label22 = visor(pnlPeso, "Label22", QStringLiteral("Líquido"), gPeso, 2);
+    b_Liga = new QCheckBox(QStringLiteral("Liga"), pnlPeso);
+    b_Liga->setObjectName(QStringLiteral("b_Liga"));
+    b_Liga->setStyleSheet(QStringLiteral("color: white;"));
+    gPeso->addWidget(b_Liga, 2, 0);
+    Label28 = rotulo(pnlPeso, "Label28", QStringLiteral("Peso Confirmado!"));
+    Label28->setStyleSheet(QStringLiteral("color: yellow; font-size: 16pt; font-weight: bold;"));
+    gPeso->addWidget(Label28, 2, 1, 1, 2);
+    meio->addWidget(pnlPeso, 4);
+
+    auto* pesoEdit = painel(Conteudo, "pnlPesoConfirmar");
+    auto* gEdit = new QGridLayout(pesoEdit);
+    gEdit->setContentsMargins(0, 0, 0, 0);
+    Edit2 = numero(pesoEdit, "Edit2", 3);
+    Edit2->setMaximumWidth(160);
+    Edit2->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    gEdit->addWidget(rotulo(pesoEdit, nullptr, QStringLiteral("Peso")), 0, 0);
+    gEdit->addWidget(Edit2, 1, 0);
+    pnlQtdManual = painel(pesoEdit, "pnlQtdManual");
+    auto* hQtd = new QHBoxLayout(pnlQtdManual);
+    hQtd->setContentsMargins(0, 0, 0, 0);
+    nEdtQtdManual = numero(pnlQtdManual, "nEdtQtdManual", 3);
+    hQtd->addWidget(rotulo(pnlQtdManual, nullptr, QStringLiteral("Quantidade")));
+    hQtd->addWidget(nEdtQtdManual);
+    gEdit->addWidget(pnlQtdManual, 2, 0);
+    gEdit->setRowStretch(3, 1);
+    meio->addWidget(pesoEdit, 1);
+
+    // The tares.
+    pnlTara = painel(Conteudo, "pnlTara");
+    auto* gTara = new QGridLayout(pnlTara);
+    gTara->setContentsMargins(0, 0, 0, 0);
+    lblTaraCarretilha = rotulo(pnlTara, "lblTaraCarretilha", QStringLiteral("Tara Carretilha"));
+    NumEdit1 = numero(pnlTara, "NumEdit1", 1);
+    gTara->addWidget(lblTaraCarretilha, 0, 0);
+    gTara->addWidget(NumEdit1, 0, 1);
+    pnlGancheira = painel(pnlTara, "pnlGancheira");
+    auto* gGanch = new QGridLayout(pnlGancheira);
+    gGanch->setContentsMargins(0, 0, 0, 0);
+    cbGancheira = new QCheckBox(QStringLiteral("Gancheira"), pnlGancheira);
+    cbGancheira->setObjectName(QStringLiteral("cbGancheira"));
+    SpinGancheira = new QSpinBox(pnlGancheira);
+    SpinGancheira->setObjectName(QStringLiteral("SpinGancheira"));
+    SpinGancheira->setMinimum(1);
+    lblTaraGancheira = rotulo(pnlGancheira, "lblTaraGancheira", QStringLiteral("Tara Gancheira"));
+    edtTaraGancheira = numero(pnlGancheira, "edtTaraGancheira", 1);
+    gGanch->addWidget(cbGancheira, 0, 0);
+    gGanch->addWidget(SpinGancheira, 0, 1);
+    gGanch->addWidget(lblTaraGancheira, 1, 0);
+    gGanch->addWidget(edtTaraGancheira, 1, 1);
+    gTara->addWidget(pnlGancheira, 1, 0, 1, 2);
+    cbBalancim = new QCheckBox(QStringLiteral("Balancim"), pnlTara);
+    cbBalancim->setObjectName(QStringLiteral("cbBalancim"));
+    edtTaraBalancim = numero(pnlTara, "edtTaraBalancim", 3);
+    edtTaraBalancim->setReadOnly(true);
+    edtTaraBalancim->hide();
+    gTara->addWidget(cbBalancim, 2, 0);
+    gTara->addWidget(edtTaraBalancim, 2, 1);
+    pnlRecipiente = painel(pnlTara, "pnlRecipiente");
+    auto* gRec = new QGridLayout(pnlRecipiente);
+    gRec->setContentsMargins(0, 0, 0, 0);
+    cmbRecipiente = combo(pnlRecipiente, "cmbRecipiente");
+    edtVaras = new QSpinBox(pnlRecipiente);
+    edtVaras->setObjectName(QStringLiteral("edtVaras"));
+    edtVaras->setRange(0, 999);
+    lblPesoRecipiente = rotulo(pnlRecipiente, "lblPesoRecipiente", QStringLiteral("0.000"));
+    lblTotalVaras = rotulo(pnlRecipiente, "lblTotalVaras", QStringLiteral("0.000"));
+    lblTaraRecipiente = rotulo(pnlRecipiente, "lblTaraRecipiente", QStringLiteral("0.000"));
+    gRec->addWidget(rotulo(pnlRecipiente, nullptr, QStringLiteral("Recipiente")), 0, 0);
+    gRec->addWidget(cmbRecipiente, 0, 1);
+    gRec->addWidget(lblPesoRecipiente, 0, 2);
+    gRec->addWidget(rotulo(pnlRecipiente, nullptr, QStringLiteral("Varas")), 1, 0);
+    gRec->addWidget(edtVaras, 1, 1);
+    gRec->addWidget(lblTotalVaras, 1, 2);
+    gRec->addWidget(rotulo(pnlRecipiente, nullptr, QStringLiteral("Tara")), 2, 1);
+    gRec->addWidget(lblTaraRecipiente, 2, 2);
+    pnlRecipiente->hide();
+    gTara->addWidget(pnlRecipiente, 3, 0, 1, 2);
+    gTara->setRowStretch(4, 1);
+    meio->addWidget(pnlTara, 2);
+
+    // Label reading and its messages.
+    auto* leitura = new QHBoxLayout;
+    pnlEtiqueta = painel(Conteudo, "pnlEtiqueta");
+    auto* hEtq = new QHBoxLayout(pnlEtiqueta);
+    hEtq->setContentsMargins(0, 0, 0, 0);
+    CheckBox2 = new QCheckBox(QStringLiteral("F12 - Manual "), pnlEtiqueta);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    Edit6 = new QLineEdit(pnlEtiqueta);
+    Edit6->setObjectName(QStringLiteral("Edit6"));
+    Edit6->setMinimumWidth(320);
+    B_ConfLeitor = botao(pnlEtiqueta, "B_ConfLeitor", QStringLiteral("Leitor"));
+    B_ConfLeitor->hide();
+    hEtq->addWidget(rotulo(pnlEtiqueta, nullptr, QStringLiteral("Etiqueta")));
+    hEtq->addWidget(Edit6, 1);
+    hEtq->addWidget(CheckBox2);
+    hEtq->addWidget(B_ConfLeitor);
+    leitura->addWidget(pnlEtiqueta, 1);
+    pnlMensagem = painel(Conteudo, "pnlMensagem");
+    pnlMensagem->setAutoFillBackground(true);
+    pnlMensagem->setStyleSheet(QStringLiteral("#pnlMensagem { background: rgb(0,128,0); }"));
+    auto* hMsg = new QHBoxLayout(pnlMensagem);
+    lblMensagem = rotulo(pnlMensagem, "lblMensagem", QString());
+    lblMensagem->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    hMsg->addWidget(lblMensagem);
+    leitura->addWidget(pnlMensagem, 1);
+    layout->addLayout(leitura);
+
+    // Totals of the order, the day and the product.
+    auto* totais = new QHBoxLayout;
+    pnlTotalOP = painelTotal(Conteudo, "pnlTotalOP", QStringLiteral("Ordem de Produção"), &lblQtdeRegistradaOP,
+                             &lblPesoRegistradoOP, &lblQtdeRestanteOP, &lblPesoRestanteOP, &lblUnidadeOP,
+                             QStringLiteral("OP"));
+    pnlTotalDia = painelTotal(Conteudo, "pnlTotalDia", QStringLiteral("Dia"), &lblQtdeRegistradaDia,
+                              &lblPesoRegistradoDia, &lblQtdeRestanteDia, &lblPesoRestanteDia, &lblUnidadeDia,
+                              QStringLiteral("Dia"));
+    pnlTotalProduto = painelTotal(Conteudo, "pnlTotalProduto", QStringLiteral("Produto"), &lblQtdeRegistradaProduto,
+                                  &lblPesoRegistradoProduto, &lblQtdeRestanteProduto, &lblPesoRestanteProduto,
+                                  &lblUnidadeProduto, QStringLiteral("Produto"));
+    lblUnidadeProduto2 = new QLabel(QStringLiteral("KG"), pnlTotalProduto);
+    lblUnidadeProduto2->setObjectName(QStringLiteral("lblUnidadeProduto2"));
+    static_cast<QGridLayout*>(pnlTotalProduto->layout())->addWidget(lblUnidadeProduto2, 1, 3);
+    totais->addWidget(pnlTotalOP);
+    totais->addWidget(pnlTotalDia);
+    totais->addWidget(pnlTotalProduto);
+    layout->addLayout(totais);
+
+    cxGrid1 = new TGradeDados(Conteudo);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    layout->addWidget(cxGrid1, 1);
+
+    // The keys, as buttons.
+    auto* teclas = painel(Conteudo, "pnlTeclas");
+    auto* hTeclas = new QHBoxLayout(teclas);
+    hTeclas->setContentsMargins(0, 0, 0, 0);
+    hTeclas->setSpacing(2);
+    SpeedButton10 = botao(teclas, "SpeedButton10", QStringLiteral("F1-&Abrir"));
+    btnF2 = botao(teclas, "btnF2", QStringLiteral("F2-P&roduto"));
+    btnF3 = botao(teclas, "btnF3", QStringLiteral("F3-&Espécie"));
+    btnF4 = botao(teclas, "btnF4", QStringLiteral("F4-&Tipif."));
+    B_Confirma = botao(teclas, "B_Confirma", QStringLiteral("F5 - &Confirma"));
+    B_Confirma->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    btnF6 = botao(teclas, "btnF6", QStringLiteral("F6-&Qual."));
+    btnF7 = botao(teclas, "btnF7", QStringLiteral("F7-Pe&so"));
+    btnF8 = botao(teclas, "btnF8", QStringLiteral("F8-&Gancheira"));
+    btnF9 = botao(teclas, "btnF9", QStringLiteral("F9-&Tara"));
+    btnAltF10 = botao(teclas, "btnAltF10", QStringLiteral("Alt+F10-Et&iq."));
+    btnF10 = botao(teclas, "btnF10", QStringLiteral("F10-&Ultima"));
+    btnF11 = botao(teclas, "btnF11", QStringLiteral("F11-&Lote"));
+    for (QToolButton* b : {SpeedButton10, btnF2, btnF3, btnF4, B_Confirma, btnF6, btnF7, btnF8, btnF9, btnAltF10,
+                           btnF10, btnF11})
+        hTeclas->addWidget(b);
+    pnlParar = painel(teclas, "pnlParar");
+    pnlParar->setAutoFillBackground(true);
+    pnlParar->setStyleSheet(QStringLiteral("#pnlParar { background: rgb(192,0,0); }"));
+    auto* hParar = new QHBoxLayout(pnlParar);
+    hParar->setContentsMargins(2, 2, 2, 2);
+    b_parar = botao(pnlParar, "b_parar", QStringLiteral("Alt+F12-Parar"));
+    b_parar->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    hParar->addWidget(b_parar);
+    hTeclas->addWidget(pnlParar);
+    hTeclas->addStretch();
+    layout->addWidget(teclas);
+
+    // The toolbar: the return of raw material, the label printer, graphics.
+    btnRetornar = botao(this, "btnRetornar", QStringLiteral("&Retornar Matéria-Prima"));
+    btnImpressora = botao(this, "btnImpressora", QStringLiteral("&Impressora"));
+    btnCarregarGrf = botao(this, "btnCarregarGrf", QStringLiteral("&Carregar GRF"));
+    for (QToolButton* b : {btnRetornar, btnImpressora, btnCarregarGrf}) {
+        b->setAutoRaise(true);
+        b->setMinimumHeight(0);
+        ToolBar1->addWidget(b);
+    }
+}
+
+TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(ContextoEntradaProducao& contexto, QWidget* parent)
+    : TCF_PesagemDesossaDetalhe(parent), contexto_(contexto)
+{
+    setObjectName(QStringLiteral("F_PesagemDesossaDetalhe"));
+    setWindowTitle(QStringLiteral("Detalhes Entrada Produção"));
+    resize(1280, 800);
+    // The record buttons of the frame have nothing to save here.
+    for (QToolButton* b : {B_Novo, B_Grava}) {
+        b->disconnect();
+        b->hide();
+    }
+    for (QAction* a : {Novo1, Grava1}) {
+        a->disconnect();
+        a->setEnabled(false);
+    }
+    montaGrade();
+    FormCreate();
+    conecta();
+}
+
+TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe()
+{
+    // The secondary forms, the parser and the scale devices go with the screen.
+    dispositivos_.Libera();
+}
+
+void TF_PesagemDesossaDetalhe::FormCreate()
+{
+    AjustaSeparadores();
+    vUltimoCodigoBarraConfirmado.clear();
+    PastaTemp = PastaTemporaria();
+    F_PesagemQuarteioImpressora = new TF_PesagemQuarteioImpressora(this);
+    objBalanca = std::make_unique<TBalanca>();
+    Label8->setText(QStringLiteral("0"));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(3000);
+}
+
+void TF_PesagemDesossaDetalhe::conecta()
+{
+    ConectaProtegido(Timer1, &QTimer::timeout, this, [this] {
+        Label28->hide();
+        Timer1->stop();
+    });
+    ConectaProtegido(&dispositivos_, &TDispositivosBalanca::leituraBalanca, this,
+                     [this](const QString& frame, bool porPacote) { LeituraBalanca(frame, porPacote); });
+    ConectaProtegido(cmbBalanca, &QComboBox::activated, this, [this] { cmbBalancaClick(); });
+    ConectaProtegido(grupoFormaEntrada, &QButtonGroup::idClicked, this, [this] { cxRadioGroup1Click(); });
+    ConectaProtegido(cmbOrdemProducao, &QComboBox::activated, this, [this] { cmbOrdemProducaoClick(); });
+    ConectaProtegido(SpeedButton10, &QToolButton::clicked, this, [this] { SpeedButton10Click(); });
+    ConectaProtegido(btnF2, &QToolButton::clicked, this, [this] {
+        Desliga();
+        Edit3->setFocus();
+    });
+    ConectaProtegido(btnF3, &QToolButton::clicked, this, [this] {
+        Desliga();
+        DBLookupComboBox1->setFocus();
+    });
+    ConectaProtegido(btnF4, &QToolButton::clicked, this, [this] {
+        Desliga();
+        DBLookupComboBox2->setFocus();
+    });
+    ConectaProtegido(B_Confirma, &QToolButton::clicked, this, [this] { B_ConfirmaClick(); });
+    ConectaProtegido(btnF6, &QToolButton::clicked, this, [this] {
+        Desliga();
+        DBLookupComboBox3->setFocus();
+    });
+    ConectaProtegido(btnF7, &QToolButton::clicked, this, [this] { Edit2->setFocus(); });
+    ConectaProtegido(btnF8, &QToolButton::clicked, this, [this] { btnF8Click(true); });
+    ConectaProtegido(btnF9, &QToolButton::clicked, this, [this] { btnF9Click(true); });
+    ConectaProtegido(btnF11, &QToolButton::clicked, this, [this] {
+        Desliga();
+        Edit4->setFocus();
+    });
+    ConectaProtegido(b_parar, &QToolButton::clicked, this, [this] { b_pararClick(); });
+    ConectaProtegido(b_Liga, &QCheckBox::clicked, this, [this] { b_LigaClick(); });
+    ConectaProtegido(ChkPesagemManual, &QCheckBox::clicked, this, [this] { ChkPesagemManualClick(); });
+    // Like the operator's clicks, the program's changes of these two boxes run their handlers.
+    ConectaProtegido(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Click(); });
+    ConectaProtegido(cbGancheira, &QCheckBox::toggled, this, [this] { cbGancheiraClick(); });
+    ConectaProtegido(cbBalancim, &QCheckBox::clicked, this, [this] { cbBalancimClick(); });
+    ConectaProtegido(cmbRecipiente, &QComboBox::activated, this, [this] { setTaraRecipiente(); });
+    ConectaProtegido(edtVaras, &QSpinBox::editingFinished, this, [this] { setTaraRecipiente(); });
+    ConectaProtegido(NumEdit1, &QLineEdit::editingFinished, this, [this] { NumEdit1Exit(); });
+    ConectaProtegido(edtTaraGancheira, &QLineEdit::editingFinished, this, [this] { edtTaraGancheiraExit(); });
+    ConectaProtegido(Edit2, &QLineEdit::editingFinished, this, [this] { Edit2Exit(); });
+    ConectaProtegido(nEdtQtdManual, &QLineEdit::editingFinished, this, [this] { nEdtQtdManualExit(); });
+    ConectaProtegido(btnRetornar, &QToolButton::clicked, this, [this] { btnRetornarClick(); });
+    ConectaProtegido(btnOp, &QToolButton::clicked, this, [this] { btnOpClick(); });
+    ConectaProtegido(btnImpressora, &QToolButton::clicked, this,
+                     [this] { Interacao::atual().exibe(*F_PesagemQuarteioImpressora); });
+}
+
+void TF_PesagemDesossaDetalhe::FormShow()
+{
+    ExecutaProtegido([this] {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        utiliza_rfid = false;
+        btnOp->hide();
+        ValidandoPallet = false;
+        vLendoPallet = false;
+
+        abreOrdens();
+        const bool controlaTerminal = contexto_.parametros(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt() != 0;
+        lblTerminal->setVisible(controlaTerminal);
+        lblAliasTerminal->setVisible(controlaTerminal);
+        lblAliasTerminal->setText(contexto_.aliasTerminal());
+
+        Label28->hide();
+        Timer1->stop();
+        pnlEtiqueta->hide();
+
+        leConfiguracao();
+
+        const auto empresa = static_cast<qint32>(contexto_.linha(QStringLiteral("CODIGO_EMPRESA")).toInt());
+        dispositivos_.AbreListaBalancas(empresa, contexto_.nomeTerminal());
+        cmbBalanca->clear();
+        auto& lista = dispositivos_.qryBalanca;
+        for (lista.first(); !lista.eof(); lista.next())
+            cmbBalanca->addItem(lista.fieldByName(QStringLiteral("DESCRICAO_BALANCA")).asString(),
+                                lista.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).value());
+        lista.first();
+        cmbBalanca->setCurrentIndex(cmbBalanca->count() > 0 ? 0 : -1);
+        AtualizaComboBalanca();
+
+        parametroPeriferico_ = CarregaParametrizacaoPeriferico(empresa, contexto_.nomeTerminal(),
+                                                               static_cast<qint32>(cmbBalanca->currentData().toInt()));
+        dispositivos_.ComDataPacketBalanca.StartString =
+            parametroPeriferico_.CaracterInicio ? QByteArray(1, static_cast<char>(parametroPeriferico_.CaracterInicio)) : QByteArray();
+        dispositivos_.ComDataPacketBalanca.StopString =
+            parametroPeriferico_.CaracterFim ? QByteArray(1, static_cast<char>(parametroPeriferico_.CaracterFim)) : QByteArray();
+        if (parametroPeriferico_.TerminalSemPortaSerial == 0)
+            AbreLeitor();
+        {
+            TParametrizacaoPeriferico item = parametroPeriferico_;
+            dispositivos_.CriaListaDeBalancas(empresa, contexto_.nomeTerminal(), item);
+        }
+
+        abreParametros();
+
+        indexFormaEntradaAntigo = -1;
+        const bool temDataAbate = !contexto_.ordem(QStringLiteral("DATA_ABATE")).isNull();
+        int forma = FormaEntradaInicial(contexto_.linha(QStringLiteral("FORMA_ENTRADA_PADRAO")).toString(), temDataAbate);
+
+        // Manual entry needs both permissions.
+        const bool manual = permite(QStringLiteral("PERMITE_PESAGEM_DESOSSA_MANUAL")) &&
+                            permite(QStringLiteral("PESAGEM_DESOSSA_MANUAL"));
+        rbFormaEntrada[feManual]->setEnabled(manual);
+        if (!manual && forma == feManual)
+            forma = feBalanca;
+        DefineFormaEntrada(forma);
+
+        const bool automatica = permite(QStringLiteral("PERMITIR_PESAGEM_DESOSSA_AUT")) &&
+                                parametroPeriferico_.protocoloBalancaPrix != 1;
+        CheckBox1->setVisible(automatica);
+        CheckBox1->setChecked(automatica);
+
+        SpinGancheira->setMaximum(std::max(1, static_cast<int>(Q_Parametros.fieldByName(QStringLiteral("PECAS_MAXIMA_GANCHEIRA")).asInteger())));
+        DBLookupComboBox4->setCurrentIndex(
+            DBLookupComboBox4->findData(contexto_.linha(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).toString()));
+        usuarioBanco = UsuarioBanco();
+
+        SpeedButton10->setEnabled(false);
+        if (!pnlRecipiente->isVisibleTo(this))
+            NumEdit1->setValue(3.3);
+        edtTaraGancheira->setValue(0);
+        LeTaraFixa();
+        Label8->setText(QStringLiteral("0.0"));
+        atualizaTaras();
+        B_Confirma->setEnabled(false);
+
+        arquivo_balanca = LeConfig(QStringLiteral("ARQUIVO_BALANCA_DESOSSA")).toString();
+
+        AtualizaNumeroCarcaca();
+        btnF8Click(false);
+
+        abreEspecies();
+        abreGradePesagens();
+
+        const bool rendimento = utiliza_rendimento == 1;
+        Edit4->setEnabled(rendimento);
+        btnBuscaLote->setEnabled(rendimento);
+        btnF11->setEnabled(rendimento);
+        (rendimento ? Edit4 : Edit3)->setFocus();
+
+        if (contexto_.ordem(QStringLiteral("NUMERO_LOTE")).toDouble() != 0) {
+            Edit4->setText(contexto_.ordem(QStringLiteral("NUMERO_LOTE")).toString());
+            lblDescricaoLote->setText(contexto_.ordem(QStringLiteral("DESCRICAO_LOTE")).toString());
+            id_parametro_lote = contexto_.ordem(QStringLiteral("ID_PARAMETRO_LOTE")).toDouble();
+        }
+
+        // The port read from PORT.INI when the form was made stays unless
+        // this screen's own setting names another.
+        F_PesagemQuarteioImpressora->definePorta(LeIni(ArquivoNaPastaAtual(QStringLiteral("PORTIMPRESSORA.INI")),
+                                                       objectName(), QStringLiteral("PORTIMPRESSORA"),
+                                                       F_PesagemQuarteioImpressora->porta()));
+
+        habilitadoUE = BuscaValor(QStringLiteral("TALVO_PEC.PARAMETROS"), QStringLiteral("HABILITADO_UE"),
+                                  QStringLiteral("CODIGO_EMPRESA"), QString(), empresa)
+                           .toInt() == 1;
+
+        AtualizaGrids();
+        btnF8Click(false);
+        cxRadioGroup1Click();
+
+        const QString operacao = contexto_.ordem(QStringLiteral("OPERACAO")).toString();
+        const bool reclassifica = contexto_.parametros(QStringLiteral("RECLAS_PRODUTOS_ENTR_DESOSSA")).toInt() == 1;
+        if (versaoControleEstoque == 2) {
+            cxRadioGroup1->hide();
+            lblFormaEntrada->hide();
+            Edit4->setReadOnly(true);
+            if (operacao != QLatin1String("R") &&
+                contexto_.ordem(QStringLiteral("FORMA_MOVIMENTACAO")).toString() != QLatin1String("S") && !reclassifica) {
+                Edit3->setReadOnly(true);
+                btnBuscaProduto->setEnabled(false);
+            } else {
+                Edit3->setReadOnly(false);
+                if (CheckBox1->isVisibleTo(this)) {
+                    CheckBox1->setEnabled(true);
+                    CheckBox1->setChecked(false);
+                }
+            }
+        } else if (reclassifica) {
+            Edit3->setReadOnly(false);
+            if (CheckBox1->isVisibleTo(this)) {
+                CheckBox1->setEnabled(true);
+                CheckBox1->setChecked(false);
+            }
+        }
+
+        pnlMensagem->hide();
+        if (auto* c = cxGrid1->coluna(QStringLiteral("colEtiqueta")))
+            c->setTitulo(operacao == QLatin1String("R") ? QStringLiteral("Etiqueta Reprocesso")
+                                                          : QStringLiteral("Etiqueta Rastreabilidade"));
+
+        const QVariant op = contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO"));
+        if (Q_OrdemProducao.locate(QStringLiteral("ID_ORDEM_PRODUCAO"), op))
+            txtOrdemProducao->setText(Q_OrdemProducao.fieldByName(QStringLiteral("ID_TABELA_PCP")).asString());
+        cmbOrdemProducao->setCurrentIndex(cmbOrdemProducao->findData(op.toString()));
+        nomeTerminal = contexto_.nomeTerminal();
+        AtualizaGrids();
+
+        const bool retorno = contexto_.linha(QStringLiteral("UTILIZA_RETORNO_MATERIA_PRIMA")).toInt() == 1;
+        btnRetornar->setVisible(retorno);
+        btnRetornar->setEnabled(retorno);
+        pnlParar->setVisible(contexto_.parametros(QStringLiteral("UTILIZA_CONTROLE_PARADAS")).toInt() == 1);
+        pnlEspecie->setVisible(contexto_.ordem(QStringLiteral("ORIGEM")).toString() != QLatin1String("I"));
+
+        habilitaPaineisTara();
+        SugereRecipiente();
+        setTaraRecipiente();
+
+        abreLayouts();
+        cbGancheiraClick();
+    });
+}
+
+bool TF_PesagemDesossaDetalhe::podeFechar()
+{
+    aquisicao_.Pesando = false;
+    return TCF_PesagemDesossaDetalhe::podeFechar();
+}
+
+void TF_PesagemDesossaDetalhe::closeEvent(QCloseEvent* event)
+{
+    TCF_PesagemDesossaDetalhe::closeEvent(event);
+    if (event->isAccepted())
+        dispositivos_.FechaLeitor(parametroPeriferico_);
+}
+
+bool TF_PesagemDesossaDetalhe::entradaEncerrada() const
+{
+    return contexto_.ordem(QStringLiteral("SITUACAO")).toString() == QLatin1String("A");
+}
+
+bool TF_PesagemDesossaDetalhe::eventFilter(QObject* watched, QEvent* event)
+{
+    // The screen sees its keys before its controls do.
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (event->type() != QEvent::KeyPress || !w || w->window() != this || !isVisible())
+        return TCF_PesagemDesossaDetalhe::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    const auto mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    QToolButton* botaoTecla = nullptr;
+    std::function<void()> acao;
+    switch (k->key()) {
+    case Qt::Key_F1: botaoTecla = SpeedButton10; break;
+    case Qt::Key_F2:
+        if (mods == Qt::ControlModifier)
+            acao = [this] { Edit4->setFocus(); };
+        else
+            botaoTecla = btnF2;
+        break;
+    case Qt::Key_F3:
+        if (mods == Qt::ControlModifier)
+            acao = [this] { Edit3->setFocus(); };
+        else if (w == Edit3 && btnBuscaProduto->isEnabled())
+            botaoTecla = btnBuscaProduto;
+        else if (w == Edit4 && btnBuscaLote->isEnabled())
+            botaoTecla = btnBuscaLote;
+        else if (w == Edit6 && btnOp->isVisible())
+            botaoTecla = btnOp;
+        else
+            botaoTecla = btnF3;
+        break;
+    case Qt::Key_F4: botaoTecla = btnF4; break;
+    case Qt::Key_F5: botaoTecla = B_Confirma; break;
+    case Qt::Key_F6: botaoTecla = btnF6; break;
+    case Qt::Key_F7: botaoTecla = btnF7; break;
+    case Qt::Key_F8: botaoTecla = btnF8; break;
+    case Qt::Key_F9: botaoTecla = btnF9; break;
+    case Qt::Key_F10: botaoTecla = mods == Qt::AltModifier ? btnAltF10 : btnF10; break;
+    case Qt::Key_F11: botaoTecla = btnF11; break;
+    case Qt::Key_F12:
+        if (mods == Qt::AltModifier)
+            botaoTecla = b_parar;
+        else
+            acao = [this] { CheckBox2->setChecked(!CheckBox2->isChecked()); };
+        break;
+    case Qt::Key_E:
+        if (mods == (Qt::ShiftModifier | Qt::ControlModifier))
+            acao = [this] { pedeCodigoBarras(); };
+        break;
+    default: break;
+    }
+    if (!botaoTecla && !acao)
+        return TCF_PesagemDesossaDetalhe::eventFilter(watched, event);
+    // Nothing while the production entry is closed.
+    if (!entradaEncerrada()) {
+        if (botaoTecla) {
+            if (botaoTecla->isEnabled() && botaoTecla->isVisibleTo(this))
+                botaoTecla->click();
+        } else {
+            ExecutaProtegido(acao);
+        }
+    }
+    return true;
+}
+
+void TF_PesagemDesossaDetalhe::pedeCodigoBarras()
+{
+    const int forma = FormaEntrada();
+    if (forma != feLeitor && forma != feLeitorBalanca)
+        return;
+    QString codigo;
+    if (!PerguntaTexto(QStringLiteral("Entrada da Desossa - Código de Barras"), QStringLiteral("Código de Barras:"), codigo) ||
+        codigo.trimmed().isEmpty())
+        return;
+    // Typed codes go where the reader's go.
+    emit dispositivos_.leituraLeitor(codigo);
+}
+
+void TF_PesagemDesossaDetalhe::Desliga()
+{
+    ligaBalanca(false);
+    SpeedButton10->setText(QStringLiteral("F1-&Abrir"));
+    SpeedButton10->setStyleSheet(QStringLiteral("color: green;"));
+}
+
+void TF_PesagemDesossaDetalhe::CheckBox2Click()
+{
+    if (CheckBox2->isChecked()) {
+        Edit6->setEnabled(true);
+        Edit6->setStyleSheet(QString());
+        Edit6->setFocus();
+    } else {
+        Edit6->clear();
+        Edit6->setEnabled(false);
+        Edit6->setStyleSheet(QStringLiteral("background: rgb(240,240,240);"));
+    }
+}
+
+void TF_PesagemDesossaDetalhe::b_pararClick()
+{
+    if (!b_parar->isVisibleTo(this) || !pnlParar->isVisibleTo(this))
+        return;
+    if (SpeedButton10->text() == QLatin1String("F1-E&ncerrar"))
+        SpeedButton10Click();
+    auto* parada = contexto_.paradaProducao();
+    if (!parada)
+        return;
+    parada->setIdTabelaPCP(ordemAtual(QStringLiteral("ID_TABELA_PCP")).toLongLong());
+    parada->ativaParadaProducao();
+}
+
+void TF_PesagemDesossaDetalhe::btnRetornarClick()
+{
+    // The return screen takes the devices for itself; they come back whatever happens there.
+    dispositivos_.FechaLeitor(parametroPeriferico_);
+    desconectaPacote();
+    FechaPorta(&dispositivos_.ssClientBalanca);
+    if (dispositivos_.ComPortBalanca)
+        FechaPorta(dispositivos_.ComPortBalanca);
+    const auto reabre = [this] {
+        AbreLeitor();
+        AbreBalanca();
+    };
+    try {
+        if (retornoMateriaPrima)
+            retornoMateriaPrima(*this);
+    } catch (...) {
+        reabre();
+        throw;
+    }
+    reabre();
+}
+
+} // namespace talvo

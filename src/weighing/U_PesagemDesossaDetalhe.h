@@ -1,0 +1,336 @@
+#pragma once
+// The weighing session of the deboning floor ("Detalhes Entrada Produção"):
+// the operator picks a production order and an entry form (scale, manual,
+// reader, reader and scale), states the product and weighs. The screen opens
+// the terminal's scale and reader, shows the live weight with its tares, and
+// takes a weight once per return of the scale to zero (TAquisicaoPeso).
+
+#include "AquisicaoPeso.h"
+#include "C_DetailGrid5.h"
+#include "DispositivosBalanca.h"
+#include "LeitoresBalanca.h"
+#include "Query.h"
+#include "Rotinas.h"
+#include "U_RotinaBalanca.h"
+
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+
+namespace talvo {
+
+class ContextoEntradaProducao;
+class TF_PesagemQuarteioImpressora;
+class TGradeDados;
+class TNumEdit;
+
+// Entry forms, in the order of the radio group; the code is what a weighing row records.
+enum TFormaEntrada { feBalanca = 0, feManual = 1, feLeitor = 2, feLeitorBalanca = 3 };
+QString CodigoFormaEntrada(int indice);
+// The entry form a session starts in: the line's default code, a slaughter
+// date sending scale and manual entries to the reader.
+int FormaEntradaInicial(const QString& formaEntradaPadrao, bool temDataAbate);
+
+// The controls, laid out.
+class TCF_PesagemDesossaDetalhe : public TF_DetailGrid5 {
+    Q_OBJECT
+public:
+    explicit TCF_PesagemDesossaDetalhe(QWidget* parent = nullptr);
+
+    // Order, terminal, scale and entry form.
+    QLabel* lblOrdemProducao;
+    QComboBox* cmbOrdemProducao;
+    QLabel* txtOrdemProducao;
+    QToolButton* btnOp;
+    QLabel* lblTerminal;
+    QLabel* lblAliasTerminal;
+    QLabel* lblBalanca;
+    QComboBox* cmbBalanca;
+    QLabel* lblFormaEntrada;
+    QGroupBox* cxRadioGroup1;
+    QButtonGroup* grupoFormaEntrada;
+    QRadioButton* rbFormaEntrada[4];
+    QCheckBox* CheckBox1;         // "&Pesagem Automática"
+    QCheckBox* ChkPesagemManual;  // "Pesagem Manual"
+    QLabel* lblAguardando;        // "Aguardando Pesagem ..."
+
+    // Product, lot, carcass.
+    QLabel* lblProduto;
+    QLineEdit* Edit3;
+    QToolButton* btnBuscaProduto;
+    QLabel* Label13;
+    QLabel* lblLote;
+    QLineEdit* Edit4;
+    QToolButton* btnBuscaLote;
+    QLabel* lblDescricaoLote;
+    QWidget* pnlEspecie;
+    QComboBox* DBLookupComboBox1;  // species
+    QComboBox* DBLookupComboBox2;  // typification
+    QComboBox* DBLookupComboBox3;  // quality
+    QLabel* lblNumero;
+    QLineEdit* edtNumero;
+    QWidget* pnlEnderecamento;
+    QComboBox* DBLookupComboBox4;  // storage address
+
+    // Label reading.
+    QWidget* pnlEtiqueta;
+    QCheckBox* CheckBox2;  // "F12 - Manual "
+    QLineEdit* Edit6;
+    QToolButton* B_ConfLeitor;
+    QWidget* pnlMensagem;
+    QLabel* lblMensagem;
+
+    // Weight.
+    QWidget* pnlPeso;
+    QLabel* Label8;   // gross
+    QLabel* Label19;  // total tare, "-0.000"
+    QLabel* Label22;  // net
+    QCheckBox* b_Liga;
+    TNumEdit* Edit2;  // the weight to confirm
+    QLabel* Label28;  // "Peso Confirmado!"
+    QTimer* Timer1;
+    QWidget* pnlQtdManual;
+    TNumEdit* nEdtQtdManual;
+
+    // Tares.
+    QWidget* pnlTara;
+    QLabel* lblTaraCarretilha;
+    TNumEdit* NumEdit1;  // trolley tare
+    QWidget* pnlGancheira;
+    QCheckBox* cbGancheira;
+    QLabel* lblTaraGancheira;
+    TNumEdit* edtTaraGancheira;
+    QSpinBox* SpinGancheira;
+    QCheckBox* cbBalancim;
+    TNumEdit* edtTaraBalancim;
+    QWidget* pnlRecipiente;
+    QComboBox* cmbRecipiente;
+    QSpinBox* edtVaras;
+    QLabel* lblPesoRecipiente;
+    QLabel* lblTotalVaras;
+    QLabel* lblTaraRecipiente;
+
+    // Totals.
+    QWidget* pnlTotalOP;
+    QLabel* lblQtdeRegistradaOP;
+    QLabel* lblPesoRegistradoOP;
+    QLabel* lblQtdeRestanteOP;
+    QLabel* lblPesoRestanteOP;
+    QLabel* lblUnidadeOP;
+    QWidget* pnlTotalDia;
+    QLabel* lblQtdeRegistradaDia;
+    QLabel* lblPesoRegistradoDia;
+    QLabel* lblQtdeRestanteDia;
+    QLabel* lblPesoRestanteDia;
+    QLabel* lblUnidadeDia;
+    QWidget* pnlTotalProduto;
+    QLabel* lblQtdeRegistradaProduto;
+    QLabel* lblPesoRegistradoProduto;
+    QLabel* lblQtdeRestanteProduto;
+    QLabel* lblPesoRestanteProduto;
+    QLabel* lblUnidadeProduto;
+    QLabel* lblUnidadeProduto2;
+
+    TGradeDados* cxGrid1;
+
+    // Keys.
+    QToolButton* SpeedButton10;  // F1 "F1-&Abrir" / "F1-E&ncerrar"
+    QToolButton* btnF2;
+    QToolButton* btnF3;
+    QToolButton* btnF4;
+    QToolButton* B_Confirma;  // F5
+    QToolButton* btnF6;
+    QToolButton* btnF7;
+    QToolButton* btnF8;
+    QToolButton* btnF9;
+    QToolButton* btnAltF10;
+    QToolButton* btnF10;
+    QToolButton* btnF11;
+    QWidget* pnlParar;
+    QToolButton* b_parar;  // Alt+F12
+    QToolButton* btnRetornar;
+    QToolButton* btnImpressora;
+    QToolButton* btnCarregarGrf;
+};
+
+class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
+    Q_OBJECT
+public:
+    // contexto: the production-entry screen that opens this one (not owned).
+    TF_PesagemDesossaDetalhe(ContextoEntradaProducao& contexto, QWidget* parent = nullptr);
+    ~TF_PesagemDesossaDetalhe() override;
+
+    // Used by the other parts of the weighing screen.
+    void AtualizaGrids();
+    void AtualizaNumeroCarcaca();
+    void AbreBalanca();
+    void AbreLeitor();
+    // A numeric column of the company's production parameters; 0 when absent.
+    double ParametroProducao(const QString& coluna);
+    void LocalizaParametros(const QString& coluna_relacionada, const QString& campo_chave);
+
+    // Handlers, by the names of their controls.
+    void cmbBalancaClick();
+    void cxRadioGroup1Click();
+    void SpeedButton10Click();
+    void cmbOrdemProducaoClick();
+    void b_LigaClick();
+    void ChkPesagemManualClick();
+    void CheckBox2Click();
+    void cbGancheiraClick();
+    void cbBalancimClick();
+    // F8 and F9; porTecla is false when the program, not the operator, runs them.
+    void btnF8Click(bool porTecla);
+    void btnF9Click(bool porTecla);
+    void NumEdit1Exit();
+    void edtTaraGancheiraExit();
+    void Edit2Exit();
+    void nEdtQtdManualExit();
+    void b_pararClick();
+    void btnRetornarClick();
+    void btnOpClick();
+    void setTaraRecipiente();
+    void SugereRecipiente();
+    void habilitaPaineisTara();
+    // Switch off: the scale switch off and F1 back to "F1-&Abrir".
+    void Desliga();
+    // The confirmation of a weighing (F5).
+    virtual void B_ConfirmaClick();
+    void TocarSom(int tipo);
+
+    // One scale frame: from the serial packet splitter (porPacote) or a socket.
+    void LeituraBalanca(const QString& frame, bool porPacote);
+    void LeituraGenerica(const QString& frame);
+    void LeituraFixa(const QString& frame);
+
+    int FormaEntrada() const;
+    void DefineFormaEntrada(int indice);
+    const TParametrizacaoPeriferico& parametroPeriferico() const { return parametroPeriferico_; }
+    TDispositivosBalanca& dispositivos() { return dispositivos_; }
+    TAquisicaoPeso& aquisicao() { return aquisicao_; }
+    TF_PesagemQuarteioImpressora* impressora() const { return F_PesagemQuarteioImpressora; }
+    // The return-weighing screen, shown modally by "&Retornar Matéria-Prima"
+    // while this screen's devices are closed.
+    std::function<void(TF_PesagemDesossaDetalhe&)> retornoMateriaPrima;
+
+    Query Q_OrdemProducao;
+    Query Q_Parametros;
+    Query Q_ParametrosVendas;
+    Query Q_ParametroNumeroEtiqueta;
+    Query Q_ParametroConfigTalvo;
+    Query Q_Enderecamento;
+    Query Q_Funcionario;
+    Query Q_Especie;
+    Query Q_SiglaTipificacao;
+    Query Q_QualidadeCarcaca;
+    Query Q_Principal;
+    Query Q_Total;
+    Query Q_Recipiente;
+    Query Q_VerificaDestino;
+    Query Q_EtiquetasMaterial;
+    Query Q_Grf;
+    Query Q_ParametoCodigoBarras;
+
+    // Screen state.
+    bool verifica_forma_entrada = true;
+    bool tara_fixa = false;
+    int versaoControleEstoque = 1;
+    int utiliza_rendimento = 0;
+    int exigeMateriaPrimaOP = 0;
+    int utiliza_controle_producao = 0;
+    bool habilitadoUE = false;
+    bool ProcessoEtiqueta = true;
+    QString arquivo_balanca;
+    QString nomeTerminal;
+    QString PastaTemp;
+    QString usuarioBanco;
+    int indexFormaEntradaAntigo = -1;
+    int numero_carcaca = 1;
+    double id_parametro_lote = 0;
+    double FpLayout = 0;
+    QString v_tipo_classificacao = QStringLiteral("CSO");
+    double v_apuracao_quantidade_expedida = 0;
+    bool leitor_usb = false;
+    bool utiliza_rfid = false;
+    bool ValidandoPallet = false;
+    bool vLendoPallet = false;
+    QString vFormaMovimentacao;
+    QString formaMovimentacaoEntrada;
+    QString vUltimoCodigoBarraConfirmado;
+    double vTaraCarretilha = 0;
+    double vTaraBalancim = 0;
+    double tara_carretilha_produto = 0;
+    double tara_gancheira_produto = 0;
+    double vtaraVara = 0;
+    double vTaraTotalVara = 0;
+    double vTaraTotalRecipiente = 0;
+    bool v_erro = false;         // a refusal since the last weighing
+    bool PermiteGravar = false;  // the last confirmation recorded the weighing
+
+protected:
+    void FormShow() override;
+    bool podeFechar() override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Pieces of FormShow and of the handlers, in the files named after them.
+    void FormCreate();
+    void montaGrade();
+    void conecta();
+    void abreOrdens();
+    void abreParametros();
+    void abreEspecies();
+    void abreGradePesagens();
+    void abreLayouts();
+    void leConfiguracao();
+    void carregaBalanca(const QVariant& item);
+    void AtualizaComboBalanca();
+    void AtualizaPainelEnderecamento();
+    bool verificaConfiguracao(int forma);
+    void LeTaraFixa();
+    // Tare and net displays from the tare edits; net shown as minus the total.
+    void atualizaTaras();
+    TTarasPesagem taras() const;
+    double taraExibida() const;
+    double brutoExibido() const;
+    void exibeResultado(const TResultadoLeitura& r);
+    void tomaPeso();
+    // Confirm enabled exactly when manual weighing or the request/response protocol is on.
+    void restringeConfirma();
+    bool confirmaLivre() const;
+    void ligaBalanca(bool ligada);
+    void abreSessao();
+    void fechaSessao();
+    void pedeCodigoBarras();
+    void desconectaPacote();
+    QVariant campoFuncionario(const QString& campo) const;
+    bool permite(const QString& campo) const;
+    QVariant ordemAtual(const QString& campo) const;
+    bool entradaEncerrada() const;
+
+    ContextoEntradaProducao& contexto_;
+    TDispositivosBalanca dispositivos_;
+    TParametrizacaoPeriferico parametroPeriferico_;
+    TParametroBalancaFixa parametroFixo_;
+    std::unique_ptr<TBalanca> objBalanca;
+    TAquisicaoPeso aquisicao_;
+    TF_PesagemQuarteioImpressora* F_PesagemQuarteioImpressora = nullptr;
+    QMetaObject::Connection conexaoPacote_;
+    bool emGancheira_ = false;
+    bool fechando_ = false;
+};
+
+} // namespace talvo
