@@ -88,7 +88,7 @@ QLabel* visor(QWidget* dono, const char* nome, const QString& titulo, QGridLayou
     auto* v = rotulo(dono, nome, QStringLiteral("0"));
     v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     v->setMinimumWidth(190);
-    v->setStyleSheet(QStringLiteral("color: lime; font-size: 30pt; font-weight: bold;"));
+    v->setStyleSheet(QStringLiteral("color: white; font-size: 30pt; font-weight: bold;"));
     grade->addWidget(t, 0, coluna);
     grade->addWidget(v, 1, coluna);
     return v;
@@ -433,12 +433,11 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
                            btnF10, btnF11})
         hTeclas->addWidget(b);
     pnlParar = painel(teclas, "pnlParar");
-    pnlParar->setAutoFillBackground(true);
-    pnlParar->setStyleSheet(QStringLiteral("#pnlParar { background: rgb(192,0,0); }"));
     auto* hParar = new QHBoxLayout(pnlParar);
-    hParar->setContentsMargins(2, 2, 2, 2);
+    hParar->setContentsMargins(0, 0, 0, 0);
     b_parar = botao(pnlParar, "b_parar", QStringLiteral("Alt+F12-Parar"));
-    b_parar->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    b_parar->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; background: rgb(192,0,0); }"
+                                          "QToolButton:disabled { color: rgb(230,180,180); }"));
     hParar->addWidget(b_parar);
     hTeclas->addWidget(pnlParar);
     hTeclas->addStretch();
@@ -464,7 +463,9 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(ContextoEntradaProducao& cont
     // The record buttons of the frame have nothing to save here.
     for (QToolButton* b : {B_Novo, B_Grava}) {
         b->disconnect();
-        b->hide();
+        for (QAction* a : ToolBar1->actions())
+            if (ToolBar1->widgetForAction(a) == b)
+                a->setVisible(false);
     }
     for (QAction* a : {Novo1, Grava1}) {
         a->disconnect();

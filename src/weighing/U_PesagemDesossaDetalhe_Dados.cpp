@@ -73,6 +73,7 @@ void TF_PesagemDesossaDetalhe::montaGrade()
             col->setFormato(QLatin1String(c.formato));
     }
     cxGrid1->coluna(QStringLiteral("colPeso"))->setAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
+    cxGrid1->setColunasAjustadas(true);
 }
 
 QVariant TF_PesagemDesossaDetalhe::ordemAtual(const QString& campo) const
@@ -331,12 +332,12 @@ void TF_PesagemDesossaDetalhe::AtualizaGrids()
             QStringLiteral("         MAX(UNIDADE) FILTER (WHERE DO_DIA) AS UNIDADE_DIA"),
             QStringLiteral("         FROM PLANO)"),
             QStringLiteral("SELECT /*PRG# 4817*/ R.QTDE_OP AS QTDE_REGISTRADO_OP, R.PESO_OP AS PESO_REGISTRADO_OP,"),
-            QStringLiteral("       P.QTDE_OP - R.QTDE_OP AS QTDE_RESTANTE_OP, P.PESO_OP - R.PESO_OP AS PESO_RESTANTE_OP,"),
+            QStringLiteral("       GREATEST(P.QTDE_OP - R.QTDE_OP, 0) AS QTDE_RESTANTE_OP, GREATEST(P.PESO_OP - R.PESO_OP, 0) AS PESO_RESTANTE_OP,"),
             QStringLiteral("       R.QTDE_PRODUTO AS QTDE_REGISTRADO_PRODUTO, R.PESO_PRODUTO AS PESO_REGISTRADO_PRODUTO,"),
-            QStringLiteral("       P.QTDE_PRODUTO - R.QTDE_PRODUTO AS QTDE_RESTANTE_PRODUTO,"),
-            QStringLiteral("       P.PESO_PRODUTO - R.PESO_PRODUTO AS PESO_RESTANTE_PRODUTO,"),
+            QStringLiteral("       GREATEST(P.QTDE_PRODUTO - R.QTDE_PRODUTO, 0) AS QTDE_RESTANTE_PRODUTO,"),
+            QStringLiteral("       GREATEST(P.PESO_PRODUTO - R.PESO_PRODUTO, 0) AS PESO_RESTANTE_PRODUTO,"),
             QStringLiteral("       R.QTDE_DIA AS QTDE_REGISTRADO_DIA, R.PESO_DIA AS PESO_REGISTRADO_DIA,"),
-            QStringLiteral("       P.QTDE_DIA - R.QTDE_DIA AS QTDE_RESTANTE_DIA, P.PESO_DIA - R.PESO_DIA AS PESO_RESTANTE_DIA,"),
+            QStringLiteral("       GREATEST(P.QTDE_DIA - R.QTDE_DIA, 0) AS QTDE_RESTANTE_DIA, GREATEST(P.PESO_DIA - R.PESO_DIA, 0) AS PESO_RESTANTE_DIA,"),
             QStringLiteral("       NVL(P.UNIDADE_OP, 'KG') AS UNIDADE_REGISTRADA_OP,"),
             QStringLiteral("       NVL(P.UNIDADE_PRODUTO, 'KG') AS UNIDADE_REGISTRADA_PRODUTO,"),
             QStringLiteral("       NVL(P.UNIDADE_DIA, 'KG') AS UNIDADE_REGISTRADA_DIA, :TIPO_LINHA AS TIPO_LINHA"),
@@ -447,7 +448,7 @@ void TF_PesagemDesossaDetalhe::abreLayouts()
         QStringLiteral("       MIN(CASE WHEN NVL(D.PH, 0) = 1 THEN NVL(D.LIMITE_PH, 99) ELSE 99 END) AS MAXIMO_PH,"),
         QStringLiteral("       MAX(CASE WHEN NVL(D.PH, 0) = 1 THEN NVL(D.MINIMO_PH_MATURADO, 0) ELSE 0 END) AS MINIMO_PH_MATURADO,"),
         QStringLiteral("       MIN(CASE WHEN NVL(D.PH, 0) = 1 THEN NVL(D.LIMITE_PH_MATURADO, 99) ELSE 99 END) AS MAXIMO_PH_MATURADO,"),
-        QStringLiteral("       NVL(MAX(O.DATA_ABATE), TO_DATE('01/01/1900', 'DD/MM/YYYY')) AS DATA_ABATE_OP"),
+        QStringLiteral("       COALESCE(MAX(O.DATA_ABATE), TIMESTAMP '1900-01-01') AS DATA_ABATE_OP"),
         QStringLiteral("  FROM TALVO_PCP.ORDEM_PRODUCAO O"),
         QStringLiteral("  LEFT JOIN (SELECT ITP.ID_TABELA_PCP, ITP.ID_ORDEM_VENDA, OV.ID_DESTINO_ABATE"),
         QStringLiteral("               FROM TALVO_PCP.ITEM_TABELA_PCP ITP"),
