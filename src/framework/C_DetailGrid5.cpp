@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -237,6 +238,9 @@ void TF_DetailGrid5::ExecutaOnExit()
 void TF_DetailGrid5::showEvent(QShowEvent* event)
 {
     TDialogoFechamento::showEvent(event);
+    // A window coming back from the task bar is not shown anew.
+    if (event->spontaneous())
+        return;
     if (SaveObjectsNow)
         aplicaSomenteLeitura();
     if (!showHandlerRemovido_)
