@@ -1,0 +1,57 @@
+#include "RegrasPesagem.h"
+
+#include <cmath>
+
+namespace talvo {
+
+namespace {
+
+qint64 gramas(double kg)
+{
+    return std::llround(kg * 1000.0);
+}
+
+} // namespace
+
+int QuantidadePecas(bool gancheira, int contadorGancheira, bool quantidadeManual, double quantidade)
+{
+    if (gancheira)
+        return std::max(1, contadorGancheira);
+    if (quantidadeManual)
+        return quantidade <= 0 ? 1 : std::max(1, static_cast<int>(std::trunc(quantidade)));
+    return 1;
+}
+
+std::vector<double> DividePecas(double peso, int pecas)
+{
+    pecas = std::max(1, pecas);
+    const qint64 total = gramas(peso);
+    const qint64 cada = total / pecas;
+    std::vector<double> r(static_cast<size_t>(pecas), double(cada) / 1000.0);
+    r.back() = double(total - cada * (pecas - 1)) / 1000.0;
+    return r;
+}
+
+bool TLimitesPeso::abaixo(double peso) const
+{
+    return gramas(peso) < std::ceil(minimo * 1000.0 - 1e-6);
+}
+
+bool TLimitesPeso::acima(double peso) const
+{
+    return gramas(peso) > std::floor(maximo * 1000.0 + 1e-6);
+}
+
+TLimitesPeso LimitesPeso(double pesoBruto, double limiteMinimo, double limiteMaximo)
+{
+    return {limiteMinimo * pesoBruto / 100.0, pesoBruto + limiteMaximo * pesoBruto / 100.0};
+}
+
+QDate DataMovimento(const QDateTime& servidor, const QString& horaInicioDia)
+{
+    const QString agora = servidor.time().toString(QStringLiteral("HH:mm"));
+    const QString inicio = horaInicioDia.trimmed();
+    return !inicio.isEmpty() && agora < inicio ? servidor.date().addDays(-1) : servidor.date();
+}
+
+} // namespace talvo
