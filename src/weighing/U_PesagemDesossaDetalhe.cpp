@@ -443,11 +443,10 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     hTeclas->addStretch();
     layout->addWidget(teclas);
 
-    // The toolbar: the return of raw material, the label printer, graphics.
+    // The toolbar: the return of raw material, the label printer.
     btnRetornar = botao(this, "btnRetornar", QStringLiteral("&Retornar Matéria-Prima"));
     btnImpressora = botao(this, "btnImpressora", QStringLiteral("&Impressora"));
-    btnCarregarGrf = botao(this, "btnCarregarGrf", QStringLiteral("&Carregar GRF"));
-    for (QToolButton* b : {btnRetornar, btnImpressora, btnCarregarGrf}) {
+    for (QToolButton* b : {btnRetornar, btnImpressora}) {
         b->setAutoRaise(true);
         b->setMinimumHeight(0);
         ToolBar1->addWidget(b);
@@ -461,11 +460,12 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(ContextoEntradaProducao& cont
     setWindowTitle(QStringLiteral("Detalhes Entrada Produção"));
     resize(1280, 800);
     // The record buttons of the frame have nothing to save here.
-    for (QToolButton* b : {B_Novo, B_Grava}) {
+    for (QToolButton* b : {B_Novo, B_Grava})
         b->disconnect();
-        for (QAction* a : ToolBar1->actions())
-            if (ToolBar1->widgetForAction(a) == b)
-                a->setVisible(false);
+    for (QAction* a : ToolBar1->actions()) {
+        if (ToolBar1->widgetForAction(a) == B_Sair)
+            break;
+        a->setVisible(false);  // the record buttons and their divider
     }
     for (QAction* a : {Novo1, Grava1}) {
         a->disconnect();
@@ -711,6 +711,9 @@ void TF_PesagemDesossaDetalhe::FormShow()
 
         abreLayouts();
         cbGancheiraClick();
+        // What the steps after the refusal enabled stays disabled.
+        if (bloqueada_)
+            bloqueia();
     });
 }
 

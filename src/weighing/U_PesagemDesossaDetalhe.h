@@ -162,7 +162,6 @@ public:
     QToolButton* b_parar;  // Alt+F12
     QToolButton* btnRetornar;
     QToolButton* btnImpressora;
-    QToolButton* btnCarregarGrf;
 };
 
 class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
@@ -312,6 +311,8 @@ private:
     void restringeConfirma();
     bool confirmaLivre() const;
     void ligaBalanca(bool ligada);
+    // A closed raw-material lot: every input disabled but "&Sair".
+    void bloqueia();
     void abreSessao();
     void fechaSessao();
     void pedeCodigoBarras();
@@ -331,6 +332,7 @@ private:
     QMetaObject::Connection conexaoPacote_;
     bool emGancheira_ = false;
     bool fechando_ = false;
+    bool bloqueada_ = false;  // refused for a closed raw-material lot
 };
 
 } // namespace talvo

@@ -254,8 +254,8 @@ void TF_PesagemDesossaDetalhe::SpeedButton10Click()
         Interacao::atual().mensagem(QStringLiteral("Aviso"),
                                     QStringLiteral("Não é possível abrir Pesagem! Lote de Matéria-Prima já encerrado! "),
                                     Interacao::Icone::Aviso);
-        HabilitaControles(this, false);
-        B_Sair->setEnabled(true);
+        bloqueada_ = true;
+        bloqueia();
         return;
     }
     if (SpeedButton10->text() == QLatin1String("F1-&Abrir") && (forma == feBalanca || forma == feLeitorBalanca)) {
@@ -263,6 +263,12 @@ void TF_PesagemDesossaDetalhe::SpeedButton10Click()
         return;
     }
     fechaSessao();
+}
+
+void TF_PesagemDesossaDetalhe::bloqueia()
+{
+    HabilitaControles(this, false);
+    B_Sair->setEnabled(true);
 }
 
 void TF_PesagemDesossaDetalhe::abreSessao()

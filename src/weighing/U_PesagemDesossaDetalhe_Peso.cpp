@@ -433,7 +433,9 @@ void TF_PesagemDesossaDetalhe::setTaraRecipiente()
     lblPesoRecipiente->setText(formata(peso, "0.000"));
     lblTotalVaras->setText(formata(vTaraTotalVara, "0.000"));
     lblTaraRecipiente->setText(formata(vTaraTotalRecipiente, "0.000"));
-    Label19->setText(QStringLiteral("-") + formata(vTaraTotalRecipiente, "0.000"));
+    // The tare display is the total tare: a stable weight is netted by it,
+    // so without a container it must keep the trolley and hook tares.
+    atualizaTaras();
 }
 
 void TF_PesagemDesossaDetalhe::SugereRecipiente()
