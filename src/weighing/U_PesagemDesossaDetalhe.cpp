@@ -519,7 +519,7 @@ void TF_PesagemDesossaDetalhe::conecta()
         Desliga();
         DBLookupComboBox2->setFocus();
     });
-    ConectaProtegido(B_Confirma, &QToolButton::clicked, this, [this] { B_ConfirmaClick(); });
+    ConectaProtegido(B_Confirma, &QToolButton::clicked, this, [this] { B_ConfirmaClick(false); });
     ConectaProtegido(btnF6, &QToolButton::clicked, this, [this] {
         Desliga();
         DBLookupComboBox3->setFocus();

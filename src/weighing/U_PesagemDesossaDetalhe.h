@@ -205,9 +205,35 @@ public:
     void habilitaPaineisTara();
     // Switch off: the scale switch off and F1 back to "F1-&Abrir".
     void Desliga();
-    // The confirmation of a weighing (F5).
-    virtual void B_ConfirmaClick();
+    // The confirmation of a weighing (F5); porPacote when the scale's answer
+    // under the request/response protocol presses it.
+    void B_ConfirmaClick(bool porPacote = false);
     void TocarSom(int tipo);
+
+    // Product, lot and species entry.
+    // The candidate products of the current order: the statement's text.
+    QString sqlBuscaProduto(bool FiltroPesquisa);
+    void btnBuscaProdutoClick();
+    void Edit3Exit();
+    void Edit4Exit();
+    void btnBuscaLoteClick();
+    void DBLookupComboBox1CloseUp();
+    void DBLookupComboBox1Exit();
+    bool ProdutoPertenceFamilia(const QString& codigoProduto);
+    void AjustaFormaEntrada();
+    bool ExigeSobra();
+
+    // Confirmation.
+    bool VerificaProdutoRecepcao(const QString& codigoProduto, const QVariant& idOrdemProducao,
+                                 const QVariant& idTabelaPcp);
+    void GravaLog();
+    void LimpaDados();
+    void TestaNumeracaoPecas();
+    QString DesclassificacaoLote(const QVariant& idLoteAbate, const QVariant& idOrdemProducao);
+    // The destination markets' demands on the carcass read; banda as read ("1", "2", "A", "B").
+    bool ValidaExigenciasDestino(const QString& banda);
+    // The box of a box number (Q_LoteEntrada) for the line's company.
+    void AbreLoteEntrada(const QString& numeroCaixa);
 
     // One scale frame: from the serial packet splitter (porPacote) or a socket.
     void LeituraBalanca(const QString& frame, bool porPacote);
@@ -241,6 +267,10 @@ public:
     Query Q_EtiquetasMaterial;
     Query Q_Grf;
     Query Q_ParametoCodigoBarras;
+    Query Q_Produto;        // candidate products (sqlBuscaProduto)
+    Query Q_PesoBruto;
+    Query Q_Lote;
+    Query Q_LoteEntrada;    // the box read
 
     // Screen state.
     bool verifica_forma_entrada = true;
@@ -277,6 +307,28 @@ public:
     double vTaraTotalRecipiente = 0;
     bool v_erro = false;         // a refusal since the last weighing
     bool PermiteGravar = false;  // the last confirmation recorded the weighing
+    bool erroUSB = false;        // a refusal the keyboard reader's flow must see
+    bool erroEtqGancheira = false;
+    bool lendo_gancheira = false;
+    bool vLendoPalletTendal = false;
+    bool vLendoPalletAgrupadoPorLote = false;
+    bool LeuEtiquetaRastreabilidade = false;
+    int flagProdutoComposto = 0;
+    QString codigoProdutoOld;
+    double PesoMedioProduto = 0;
+    double PesoMinimo = 0;
+    QString Mensagem;            // the log text of the weighing message form
+    QString CodBarra;            // the barcode being read
+    // The carcass read from its label.
+    double id_lote_entrada = 0;
+    double id_registro_abate = 0;
+    double id_carcaca_pesagem = 0;
+    double id_endereco_almoxarifado = 0;
+    double id_tabela_pcp_tendal = 0;
+    int tipo_peca = 0;
+    QString banda;
+    double minimoMesesCronologia = 0;
+    double maximoMesesCronologia = 0;
 
 protected:
     void FormShow() override;

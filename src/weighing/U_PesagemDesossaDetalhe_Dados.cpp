@@ -491,6 +491,33 @@ void TF_PesagemDesossaDetalhe::abreLayouts()
     Q_Grf.open();
 }
 
+void TF_PesagemDesossaDetalhe::AbreLoteEntrada(const QString& numeroCaixa)
+{
+    if (Q_LoteEntrada.sql().isEmpty())
+        Q_LoteEntrada.sql() = QStringList{
+            QStringLiteral("SELECT /*PRG# 4818*/ LE.*,"),
+            QStringLiteral("       CASE WHEN NVL(P.APURACAO_QUANTIDADE_EXPEDIDA, 0) = 1 THEN LE.QUANTIDADE ELSE 1 END AS QUANTIDADE_CAIXA,"),
+            QStringLiteral("       NVL(P.APURACAO_QUANTIDADE_EXPEDIDA, 0) AS APURACAO_QUANTIDADE_EXPEDIDA, P.TIPO_CLASSIFICACAO,"),
+            QStringLiteral("       P.CODIGO_PRODUTO, P.DESCRICAO AS DESC_PRODUTO, NVL(LE.BLOQUEADO, 0) AS BLOQUEADO_CAIXA,"),
+            QStringLiteral("       CASE WHEN IRP.SEQUENCIAL_PRODUTO_ORIGEM IS NOT NULL THEN 1 ELSE 0 END AS PRODUTO_COMPOSTO,"),
+            QStringLiteral("       Q.ID_QUARTEIO, NVL(PA.DESMONTAR_AUTOMATICO, 0) AS DESMONTAR_AUTOMATICO, PA.ID_PALLET AS ID_PALLET_CAIXA,"),
+            QStringLiteral("       IRP.ID_RECEPCAO_PRODUTO, P.FORMA_MOVIMENTACAO, P.MOVIMENTACAO_PRODUCAO"),
+            QStringLiteral("  FROM TALVO_PCP.LOTE_ENTRADA LE"),
+            QStringLiteral("  JOIN TALVO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = LE.CODIGO_ALMOXARIFADO"),
+            QStringLiteral("  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = LE.SEQUENCIAL_PRODUTO"),
+            QStringLiteral("  LEFT JOIN TALVO_VEN.ITEM_RECEPCAO_PRODUTO IRP ON IRP.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO"),
+            QStringLiteral("  LEFT JOIN TALVO_PCP.QUARTEIO Q ON Q.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA AND Q.DATA_ESTORNO IS NULL"),
+            QStringLiteral("  LEFT JOIN TALVO_PCP.PALLET PA ON PA.ID_PALLET = LE.ID_PALLET"),
+            QStringLiteral(" WHERE LE.NUMERO_CAIXA = :NUMERO_CAIXA"),
+            QStringLiteral("   AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+            QStringLiteral("   AND NVL(LE.CANCELADO, 0) = 0 AND NVL(LE.EXPEDIDO, 0) = 0 AND LE.ID_ITEM_PEDIDO_LOTE IS NULL"),
+            QStringLiteral(" ORDER BY LE.ID_LOTE_ENTRADA DESC")};
+    Q_LoteEntrada.close();
+    Q_LoteEntrada.paramByName(QStringLiteral("NUMERO_CAIXA")).setValue(numeroCaixa);
+    Q_LoteEntrada.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(contexto_.linha(QStringLiteral("CODIGO_EMPRESA")));
+    Q_LoteEntrada.open();
+}
+
 void TF_PesagemDesossaDetalhe::cmbOrdemProducaoClick()
 {
     const QVariant op = cmbOrdemProducao->currentData();

@@ -66,7 +66,7 @@ void TF_PesagemDesossaDetalhe::LeituraBalanca(const QString& frame, bool porPaco
         LeituraFixa(frame);
     // Under the request/response protocol every answer of the scale is a confirmation.
     if (porPacote && parametroPeriferico_.protocoloBalancaPrix == 1)
-        B_ConfirmaClick();
+        B_ConfirmaClick(true);
 }
 
 void TF_PesagemDesossaDetalhe::LeituraGenerica(const QString& frame)
@@ -222,7 +222,7 @@ void TF_PesagemDesossaDetalhe::Edit2Exit()
 {
     if (!ChkPesagemManual->isChecked() || Edit2->value() <= 0)
         return;
-    B_ConfirmaClick();
+    B_ConfirmaClick(false);
     if (!PermiteGravar)
         Edit2->setValue(taraExibida());
     if (leitor_usb) {
@@ -464,7 +464,7 @@ void TF_PesagemDesossaDetalhe::SugereRecipiente()
     edtVaras->setValue(q.fieldByName(QStringLiteral("QTDE_VARA")).asInteger());
 }
 
-// ------------------------------------------------------------------ sounds, confirmation
+// ------------------------------------------------------------------ sounds
 
 void TF_PesagemDesossaDetalhe::TocarSom(int tipo)
 {
@@ -472,14 +472,6 @@ void TF_PesagemDesossaDetalhe::TocarSom(int tipo)
         SomOk();
     else
         SomErro();
-}
-
-void TF_PesagemDesossaDetalhe::B_ConfirmaClick()
-{
-    // The recording of the weighing takes its place here; until it does, a
-    // press only needs the scale back at zero before the next weight.
-    PermiteGravar = false;
-    aquisicao_.Confirmado();
 }
 
 } // namespace talvo
