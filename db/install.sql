@@ -16,6 +16,7 @@ BEGIN;
 \ir routines/talvo.sql
 \ir routines/talvo_fis.sql
 \ir routines/talvo_pcp.sql
+\ir routines/talvo_pec.sql
 \ir routines/talvo_ven.sql
 \ir base_data.sql
 \ir grants.sql

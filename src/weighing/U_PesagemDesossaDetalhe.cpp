@@ -548,6 +548,7 @@ void TF_PesagemDesossaDetalhe::conecta()
     ConectaProtegido(btnOp, &QToolButton::clicked, this, [this] { btnOpClick(); });
     ConectaProtegido(btnImpressora, &QToolButton::clicked, this,
                      [this] { Interacao::atual().exibe(*F_PesagemQuarteioImpressora); });
+    conectaProduto();
 }
 
 void TF_PesagemDesossaDetalhe::FormShow()

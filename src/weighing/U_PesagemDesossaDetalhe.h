@@ -13,6 +13,7 @@
 #include "Rotinas.h"
 #include "U_RotinaBalanca.h"
 
+#include <QSet>
 #include <QVariant>
 
 #include <functional>
@@ -341,6 +342,8 @@ private:
     void FormCreate();
     void montaGrade();
     void conecta();
+    // The product, lot and species controls' handlers.
+    void conectaProduto();
     void abreOrdens();
     void abreParametros();
     void abreEspecies();
@@ -385,6 +388,7 @@ private:
     bool emGancheira_ = false;
     bool fechando_ = false;
     bool bloqueada_ = false;  // refused for a closed raw-material lot
+    QSet<QString> opsAtualizadas_;  // orders marked in production by this screen
 };
 
 } // namespace talvo
