@@ -138,3 +138,15 @@ VALUES
   (4, 2, 1000000000004, 5.88, 'NE'),
   (5, 2, 1000000000005, 5.93, 'NE'),
   (6, 2, 1000000000006, 6.05, 'NE');
+
+-- Lots whose own destination disqualifies them for other markets: the
+-- domestic lot 13 cannot supply orders for the European Union.
+INSERT INTO talvo_pec.desclassifica_destino_abate
+  (id_desclassifica_destino_abate, id_destino_abate, id_destino_abate_desclassificado, motivo_desclassificacao)
+VALUES
+  (1, 1, 2, 'Lote sem habilitação para a União Europeia');
+
+-- Anomalies found at the slaughter line, per side ('A', 'B', or 'AB' for the whole carcass).
+INSERT INTO talvo_pec.historico_anomalia (id_historico_anomalia, id_registro_abate, banda, motivo_desclassificacao) VALUES
+  (1, 1000000000002, 'B', 'Abscesso'),
+  (2, 1000000000006, 'AB', 'Contusão');

@@ -94,3 +94,11 @@ LANGUAGE sql IMMUTABLE AS $$ SELECT p_fim - p_inicio $$;
 
 CREATE OR REPLACE FUNCTION talvo.horas(p_diferenca interval) RETURNS numeric
 LANGUAGE sql IMMUTABLE AS $$ SELECT round(extract(epoch FROM p_diferenca) / 3600, 6) $$;
+
+-- Replication mode of the session: statements run while it is on are not
+-- sent to the other plants' databases.
+CREATE OR REPLACE FUNCTION talvo.pkg_rpl_enable_replication_mode() RETURNS void
+LANGUAGE sql AS $$ SELECT set_config('talvo.replicacao', '1', false) $$;
+
+CREATE OR REPLACE FUNCTION talvo.pkg_rpl_disable_replication_mode() RETURNS void
+LANGUAGE sql AS $$ SELECT set_config('talvo.replicacao', '0', false) $$;

@@ -93,3 +93,62 @@ BEGIN
     RAISE EXCEPTION 'Balança % não cadastrada para o terminal!', coalesce(p_id_parametro_balanca_item::text, '(nula)');
   END IF;
 END $$;
+
+-- Session flag of the box package: set while the program itself cancels or
+-- ships boxes, so that what watches box changes knows who made them.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_lote_entrada_set_setando_expedido_cancelado(p_valor numeric) RETURNS void
+LANGUAGE sql AS $$ SELECT set_config('talvo.v_setando_expedido_cancelado', p_valor::text, false) $$;
+
+-- One movement of a box in the stock account.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_lote_entrada_incluir_conta_corrente(
+  p_data timestamp, p_especie varchar, p_id_lote_entrada numeric, p_peso numeric, p_sequencial_produto numeric,
+  p_tipo_movimento numeric, p_numero_caixa varchar, p_valor_unitario numeric, p_valor_total numeric,
+  p_quebra numeric, p_codigo_empresa numeric, p_id_parametro_lote numeric, p_quantidade numeric,
+  p_id_linha_producao numeric, p_codigo_almoxarifado numeric, p_id_pesagem_desossa numeric, p_id_quarteio numeric,
+  p_operacao varchar, p_historico varchar) RETURNS numeric
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_id numeric := nextval('talvo_ven.sq_conta_corrente_produto');
+BEGIN
+  INSERT INTO talvo_ven.conta_corrente_produto
+    (sequencial_conta_corrente, data_saldo, data_digitacao, especie, id_lote_entrada, quantidade, quantidade2,
+     sequencial_produto, codigo_tipo_movimentacao, documento, valor_unitario, valor_total, quebra,
+     sequencial_lote, codigo_almoxarifado, id_pesagem_desossa, id_quarteio, operacao, origem, historico, usuario)
+  VALUES (v_id, date_trunc('day', p_data), localtimestamp(0), p_especie, p_id_lote_entrada, p_peso, p_quantidade,
+          p_sequencial_produto, p_tipo_movimento, p_numero_caixa, p_valor_unitario, p_valor_total, p_quebra,
+          p_id_parametro_lote, p_codigo_almoxarifado, NULLIF(p_id_pesagem_desossa, 0), NULLIF(p_id_quarteio, 0),
+          p_operacao, 'D', p_historico, trim(session_user));
+  RETURN v_id;
+END;
+$$;
+
+-- Products quartered automatically when weighed: their carcass side becomes a
+-- box of its own at the scale.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_regra_quarteio_automatico_produto_quarteio_automatico(p_sequencial_produto numeric)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN EXISTS (SELECT 1 FROM talvo_pcp.regra_quarteio_automatico r
+                            WHERE r.sequencial_produto = p_sequencial_produto) THEN 1 ELSE 0 END::numeric
+$$;
+
+-- The box of an automatic quartering enters the stock account.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_quarteio_gerar_quarteio_automatico(
+  p_id_registro_abate numeric, p_banda numeric, p_id_quarteio numeric, p_sequencial_produto numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  q record;
+BEGIN
+  SELECT qt.id_quarteio, le.id_lote_entrada, le.peso, le.numero_caixa, le.especie_movimento, le.tipo_movimento,
+         le.codigo_almoxarifado, qt.id_linha_producao, qt.data_movimentacao
+    INTO q
+    FROM talvo_pcp.quarteio qt
+    JOIN talvo_pcp.lote_entrada le ON le.id_lote_entrada = qt.id_lote_entrada
+   WHERE qt.id_quarteio = p_id_quarteio;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'Quarteio % sem caixa!', p_id_quarteio;
+  END IF;
+  PERFORM talvo_pcp.pkg_lote_entrada_incluir_conta_corrente(
+    q.data_movimentacao, q.especie_movimento, q.id_lote_entrada, q.peso, p_sequencial_produto, q.tipo_movimento,
+    q.numero_caixa, 0, 0, 0, talvo.pkg_talvo_get_empresa(), NULL, 1, q.id_linha_producao, q.codigo_almoxarifado,
+    0, p_id_quarteio, 'E', 'Quarteio automático');
+END;
+$$;

@@ -33,7 +33,7 @@ BEGIN
      id_endereco_almoxarifado, id_pesagem_desossa, id_tabela_pcp, data_saldo, data_digitacao, nome_terminal,
      usuario, banda_carcaca, historico)
   VALUES (v_entrada, 'E', 'D', p.sequencial_produto, p.peso, p.codigo_almoxarifado_producao,
-          p.id_endereco_almoxarifado, p.id_pesagem_desossa, p.id_tabela_pcp, trunc(p.data_movimento),
+          p.id_endereco_almoxarifado, p.id_pesagem_desossa, p.id_tabela_pcp, date_trunc('day', p.data_movimento),
           localtimestamp(0), p.nome_terminal, p.usuario, p.banda, 'Entrada da desossa');
 
   IF p.id_lote_entrada IS NOT NULL THEN
@@ -43,7 +43,7 @@ BEGIN
        id_lote_entrada, id_pesagem_desossa, id_tabela_pcp, data_saldo, data_digitacao, documento,
        nome_terminal, usuario, historico)
     VALUES (v_saida, 'S', 'D', p.produto_caixa, p.peso_caixa, p.almoxarifado_caixa, p.id_lote_entrada,
-            p.id_pesagem_desossa, p.id_tabela_pcp, trunc(p.data_movimento), localtimestamp(0), p.numero_caixa,
+            p.id_pesagem_desossa, p.id_tabela_pcp, date_trunc('day', p.data_movimento), localtimestamp(0), p.numero_caixa,
             p.nome_terminal, p.usuario, 'Consumo na desossa');
   END IF;
 
@@ -58,7 +58,7 @@ $$;
 -- the order's sales orders ask for. Their codes, joined by ", "; null when none.
 CREATE OR REPLACE FUNCTION talvo_pec.desclassifica_destino_abate(p_id_lote_abate numeric, p_id_ordem_producao numeric)
 RETURNS varchar LANGUAGE sql STABLE AS $$
-  SELECT string_agg(DISTINCT NVL(d.sigla, d.descricao), ', ')
+  SELECT string_agg(DISTINCT COALESCE(d.sigla, d.descricao), ', ')
     FROM talvo_pec.lote_abate la
     JOIN talvo_pec.desclassifica_destino_abate dd ON dd.id_destino_abate = la.id_destino_abate
     JOIN talvo_pec.destino_abate d ON d.id_destino_abate = dd.id_destino_abate_desclassificado

@@ -602,6 +602,12 @@ CREATE TABLE talvo_pcp.quarteio (
 CREATE INDEX ix_quarteio_id_registro_abate_banda_tipo_peca ON talvo_pcp.quarteio (id_registro_abate, banda, tipo_peca);
 CREATE INDEX ix_quarteio_id_lote_entrada ON talvo_pcp.quarteio (id_lote_entrada);
 
+-- Products quartered automatically at the scale.
+CREATE TABLE talvo_pcp.regra_quarteio_automatico (
+  sequencial_produto                 numeric NOT NULL,
+  CONSTRAINT pk_regra_quarteio_automatico PRIMARY KEY (sequencial_produto)
+);
+
 CREATE TABLE talvo_pcp.recepcao_item_rastreado (
   id_recepcao_item_rastreado         numeric NOT NULL,
   data_abate                         timestamp(0),

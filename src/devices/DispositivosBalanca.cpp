@@ -151,6 +151,14 @@ void TDispositivosBalanca::ConfiguraLeitor(const TParametrizacaoPeriferico& p,
     }
 }
 
+void TDispositivosBalanca::EnviaComandoLeitura(char comando)
+{
+    if (ComPortBalanca && ComPortBalanca->Connected())
+        ComPortBalanca->WriteStr(QByteArray(1, comando));
+    else if (ssClientBalanca.Active())
+        ssClientBalanca.socket().write(QByteArray(1, comando));
+}
+
 void TDispositivosBalanca::FechaLeitor(const TParametrizacaoPeriferico& p)
 {
     if (p.TipoLeitor == QLatin1String("S"))

@@ -47,6 +47,9 @@ public:
     // (the port's setup dialog on the screens); the settings go to PORT.INI
     // and the port opens afresh.
     void ConfiguraLeitor(const TParametrizacaoPeriferico& p, const std::function<bool(TComPort&)>& dialogo);
+    // Asks the scale for a reading (request/response protocol): the command
+    // character goes to the open serial scale, else to the connected network scale.
+    void EnviaComandoLeitura(char comando);
     // The screen closes: the reader (saving its settings) ...
     void FechaLeitor(const TParametrizacaoPeriferico& p);
     // ... and is destroyed: every scale device, serial ports without saving.

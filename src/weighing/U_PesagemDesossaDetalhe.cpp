@@ -478,6 +478,10 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(ContextoEntradaProducao& cont
 
 TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe()
 {
+    // Closing the window moves the focus out of an edit, whose exit handler
+    // must not run on a screen whose parts are already gone.
+    for (QObject* controle : findChildren<QObject*>())
+        QObject::disconnect(controle, nullptr, this, nullptr);
     // The secondary forms, the parser and the scale devices go with the screen.
     dispositivos_.Libera();
 }

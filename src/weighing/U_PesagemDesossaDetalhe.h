@@ -13,6 +13,7 @@
 #include "Rotinas.h"
 #include "U_RotinaBalanca.h"
 
+#include <QHash>
 #include <QSet>
 #include <QVariant>
 
@@ -227,7 +228,6 @@ public:
     // Confirmation.
     bool VerificaProdutoRecepcao(const QString& codigoProduto, const QVariant& idOrdemProducao,
                                  const QVariant& idTabelaPcp);
-    void GravaLog();
     void LimpaDados();
     void TestaNumeracaoPecas();
     QString DesclassificacaoLote(const QVariant& idLoteAbate, const QVariant& idOrdemProducao);
@@ -235,6 +235,17 @@ public:
     bool ValidaExigenciasDestino(const QString& banda);
     // The box of a box number (Q_LoteEntrada) for the line's company.
     void AbreLoteEntrada(const QString& numeroCaixa);
+    // Label checks at confirmation.
+    bool ConfereDataAbateEtiqueta();
+    bool CaixaSemQuarteio(const QString& numeroCaixa);
+    bool ExigeDataAbate();
+    // A read label refused: the message, and the label edit ready for the next.
+    void RejeitaLeitura(const QString& texto, int tamanho);
+
+    // The label outputs of a recorded weighing: for the order's destination
+    // market and for the production line (installed by the label module).
+    std::function<void(TF_PesagemDesossaDetalhe&)> etiquetaDestinoAbate;
+    std::function<void(TF_PesagemDesossaDetalhe&)> etiquetaLinhaProducao;
 
     // One scale frame: from the serial packet splitter (porPacote) or a socket.
     void LeituraBalanca(const QString& frame, bool porPacote);
@@ -368,6 +379,26 @@ private:
     void ligaBalanca(bool ligada);
     // A closed raw-material lot: every input disabled but "&Sair".
     void bloqueia();
+    // Confirmation, in U_PesagemDesossaDetalhe_Confirma.cpp.
+    // A refusal that ends a recording under way; its message was shown.
+    struct Recusada : std::exception {};
+    // The marks of a refusal: the error sound (som), v_erro, erroUSB for the
+    // keyboard reader's flow and, during a hook's labels (gancheira), erroEtqGancheira.
+    void marcaRecusa(bool som = true, bool gancheira = true);
+    void recusa(const QString& texto, int tamanho, bool som = true, bool gancheira = true);  // the large message
+    void recusaFormulario(const QString& texto, int tamanho);  // the message form
+    bool loteValido();
+    bool confirmaVerificacoes();
+    void grava();
+    void gravaPecas();
+    int bandaNumerica() const;
+    void preparaQuarteio(QHash<QString, QVariant>& valores, Query& produto, double peso);
+    void verificaFamiliaRendimento(int forma, Query& produto);
+    void verificaCaixaExpedida(bool leitura);
+    void consomeCaixa(const QVariant& idLoteEntrada);
+    // What follows a confirmation: gravou when it recorded.
+    void reinicia(bool gravou);
+    void depoisDaConfirmacao();
     void abreSessao();
     void fechaSessao();
     void pedeCodigoBarras();
@@ -386,9 +417,11 @@ private:
     TF_PesagemQuarteioImpressora* F_PesagemQuarteioImpressora = nullptr;
     QMetaObject::Connection conexaoPacote_;
     bool emGancheira_ = false;
-    bool fechando_ = false;
     bool bloqueada_ = false;  // refused for a closed raw-material lot
     QSet<QString> opsAtualizadas_;  // orders marked in production by this screen
+    int pecas_ = 1;                 // pieces of the weighing being confirmed
+    double pesoPeca_ = 0;
+    double idPesagem_ = 0;          // the weighing id reserved
 };
 
 } // namespace talvo

@@ -195,6 +195,7 @@ void TF_PesagemDesossaDetalhe::cxRadioGroup1Click()
         if (ordemAtual(QStringLiteral("FORMA_MOVIMENTACAO")).toString() == QLatin1String("L")) {
             // Products moved by lot: the order's product, its lots offered by btnOp.
             Edit3->setText(ordemAtual(QStringLiteral("CODIGO_PRODUTO")).toString());
+            Edit3Exit();
             btnOp->show();
         }
         SpeedButton10->setEnabled(forma == feBalanca);

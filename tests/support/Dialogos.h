@@ -47,13 +47,15 @@ public:
         vistos.push_back({caixa ? QStringLiteral("QMessageBox") : dialogo.objectName(), dialogo.windowTitle(),
                           caixa ? caixa->text() : QString()});
         if (respostas_.empty())
-            return QDialog::Rejected;
+            return padrao ? padrao(dialogo) : QDialog::Rejected;
         auto resposta = std::move(respostas_.front());
         respostas_.pop_front();
         return resposta(dialogo);
     }
 
     std::vector<Visto> vistos;
+    // Answers the dialogs that have no answer of their own; unset, they are cancelled.
+    std::function<int(QDialog&)> padrao;
 
 private:
     std::deque<std::function<int(QDialog&)>> respostas_;

@@ -344,7 +344,10 @@ protected:
     TF_PesagemDesossaDetalhe& abreComTara(const QString& roteiro, bool automatica, double tara = 2.5)
     {
         balancaPorPedido(roteiro);
+        // Confirmations record the order's product; any weight is within its limits.
+        db().exec("UPDATE talvo_pcp.parametros SET limite_peso_minimo = 0, limite_peso_maximo = 100");
         TF_PesagemDesossaDetalhe& tela = abre();
+        tela.Edit3->setText(QStringLiteral("1001"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return tela.dispositivos().ssClientBalanca.Active(); }, Prazo));
         tela.CheckBox1->setChecked(automatica);
         tela.NumEdit1->setValue(tara);
@@ -409,31 +412,27 @@ TEST_F(PesagemAquisicao, AutomaticWeighingConfirmsOncePerReturnToZero)
 
 TEST_F(PesagemAquisicao, NewWeighingCheckRefusesTheWeightOfTheSelectedRow)
 {
-    const double ultimo = std::stod(valor("SELECT peso FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 10011 "
-                                          "ORDER BY numero DESC LIMIT 1"));
-    const QString bruto = QString::number(ultimo + 2.5, 'f', 3);
-    TF_PesagemDesossaDetalhe& tela = abreComTara(QStringLiteral("30,0,%1,0,%1").arg(bruto), false);
-    ASSERT_DOUBLE_EQ(tela.cxGrid1->valor(QStringLiteral("PESO")).toDouble(), ultimo) << "the selected row";
+    TF_PesagemDesossaDetalhe& tela = abreComTara(QStringLiteral("30,0,30,0,30"), false);
 
     tela.aquisicao().v_validar_nova_pesagem = true;
-    ASSERT_TRUE(quadro());  // 30: another weight passes the check
+    ASSERT_TRUE(quadro());  // 30: not the selected row's weight
     EXPECT_TRUE(tela.B_Confirma->isEnabled());
     EXPECT_DOUBLE_EQ(tela.Edit2->value(), 27.5);
     EXPECT_FALSE(tela.aquisicao().v_validar_nova_pesagem);
     tela.B_Confirma->click();
+    ASSERT_DOUBLE_EQ(tela.cxGrid1->valor(QStringLiteral("PESO")).toDouble(), 27.5) << "the recorded row is selected";
     ASSERT_TRUE(quadro());  // 0
 
     tela.aquisicao().v_validar_nova_pesagem = true;
-    ASSERT_TRUE(quadro());  // the row's weight again
-    EXPECT_EQ(tela.Label22->text(), QString::number(ultimo, 'f', 3));
+    ASSERT_TRUE(quadro());  // the selected row's weight again
+    EXPECT_EQ(tela.Label22->text(), QStringLiteral("27.500"));
     EXPECT_FALSE(tela.B_Confirma->isEnabled());
-    EXPECT_DOUBLE_EQ(tela.Edit2->value(), 27.5);
     EXPECT_FALSE(tela.aquisicao().v_validar_nova_pesagem);
 
     ASSERT_TRUE(quadro());  // 0
     ASSERT_TRUE(quadro());  // the same weight, unchecked this time
     EXPECT_TRUE(tela.B_Confirma->isEnabled());
-    EXPECT_NEAR(tela.Edit2->value(), ultimo, 0.0005);
+    EXPECT_DOUBLE_EQ(tela.Edit2->value(), 27.5);
 }
 
 TEST_F(PesagemAquisicao, TheTrolleyTareStillNetsTheWeightAfterAChangeOfForm)
@@ -441,6 +440,7 @@ TEST_F(PesagemAquisicao, TheTrolleyTareStillNetsTheWeightAfterAChangeOfForm)
     TF_PesagemDesossaDetalhe& tela = abreComTara(QStringLiteral("25"), false);
     formaEntrada(feLeitor);
     formaEntrada(feBalanca);
+    tela.CheckBox1->setChecked(false);  // a scale form turns automatic weighing back on
     EXPECT_EQ(tela.Label19->text(), QStringLiteral("-2.500"));
     tela.SpeedButton10->click();
     ASSERT_TRUE(quadro());
@@ -536,11 +536,11 @@ TEST_F(PesagemSerial, ToledoOnAPseudoTerminalIsWeighedAfterTwoEqualStableFrames)
                    QStringLiteral("0x3,12.34~x3,12.34x10"), QStringLiteral("--loop"), QStringLiteral("--rate"),
                    QStringLiteral("20")});
     TF_PesagemDesossaDetalhe& tela = abre();
-    tela.CheckBox1->setChecked(false);
     const int i = tela.cmbBalanca->findData(2);
     ASSERT_GE(i, 0);
     tela.cmbBalanca->setCurrentIndex(i);
     emit tela.cmbBalanca->activated(i);
+    tela.CheckBox1->setChecked(false);  // choosing a scale turns automatic weighing on
     ASSERT_NE(tela.dispositivos().ComPortBalanca, nullptr);
     EXPECT_TRUE(tela.dispositivos().ComPortBalanca->Connected());
     EXPECT_FALSE(tela.dispositivos().ssClientBalanca.Active());

@@ -1,0 +1,353 @@
+// Confirming a weighing on the demo plant: what is recorded, once, with every
+// piece; every refusal leaving the database as it was; a failure inside the
+// recording undoing all of it; two terminals on one order.
+
+#include "TelaPesagem.h"
+
+#include "NumEdit.h"
+#include "U_MensagensPesagemDesossa.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <atomic>
+#include <thread>
+
+namespace talvo::test {
+namespace {
+
+// Order 10011 (table 1001, product 1001: gross weight 80 kg, so with the
+// demo's limits of 50 % a piece must weigh 40 to 120 kg) has five weighings.
+constexpr qint64 Ordem = 10011;
+
+QString quadroGenerico(double peso, bool estavel = true)
+{
+    return QStringLiteral("\x02%1 %2\x03")
+        .arg(estavel ? QLatin1Char('S') : QLatin1Char('M'))
+        .arg(qRound64(peso * 1000), 6, 10, QLatin1Char('0'));
+}
+
+class ConfirmaTest : public TelaPesagemTest {
+protected:
+    void SetUp() override
+    {
+        TelaPesagemTest::SetUp();
+        // Every dialog is answered; what it said is kept. The weighing
+        // message is cancelled (no supervisor releases the weight).
+        dialogos.padrao = [this](QDialog& d) {
+            if (auto* c = qobject_cast<QMessageBox*>(&d))
+                avisos << c->text();
+            for (const char* nome : {"lblPnlMsg", "lblMsg", "Label1"})
+                if (auto* l = d.findChild<QLabel*>(QLatin1String(nome)); l && !l->text().isEmpty())
+                    avisos << l->text();
+            if (auto* m = qobject_cast<TF_MensagensPesagemDesossa*>(&d))
+                m->B_Cancelar->click();
+            return int(QDialog::Accepted);
+        };
+    }
+
+    // The screen on the order, scale form, product 1001 typed, automatic weighing off, session open.
+    TF_PesagemDesossaDetalhe& prepara(const char* produto = "1001")
+    {
+        TF_PesagemDesossaDetalhe& tela = abre(1, Ordem);
+        tela.Edit3->setText(QLatin1String(produto));
+        tela.CheckBox1->setChecked(false);
+        tela.SpeedButton10->click();
+        EXPECT_TRUE(tela.aquisicao().Pesando);
+        return tela;
+    }
+    // The scale settles on this gross weight; true when the weight was taken.
+    bool pesa(double bruto)
+    {
+        tela_->LeituraBalanca(quadroGenerico(bruto), false);
+        return tela_->B_Confirma->isEnabled();
+    }
+    // The scale empties: the next weight may be taken.
+    void esvazia() { tela_->LeituraBalanca(quadroGenerico(0, false), false); }
+
+    int pesagens() const
+    {
+        return std::stoi(valor("SELECT count(*) FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = " +
+                               std::to_string(Ordem)));
+    }
+    // The order's weighings recorded after the demo's, in number order: "number:weight".
+    std::vector<std::string> novas() const
+    {
+        const auto r = db().exec("SELECT numero || ':' || to_char(peso, 'FM990.000') FROM talvo_pec.pesagem_desossa"
+                                 " WHERE id_ordem_producao = " + std::to_string(Ordem) + " AND numero > 5 ORDER BY numero");
+        return r.column(0);
+    }
+
+    QStringList avisos;
+};
+
+class ConfirmaGrava : public ConfirmaTest {};
+TEST_F(ConfirmaGrava, RecordsTheWeighingOnceWithItsValues)
+{
+    TF_PesagemDesossaDetalhe& tela = prepara();
+    ASSERT_TRUE(pesa(85.0));
+    EXPECT_DOUBLE_EQ(tela.Edit2->value(), 81.7) << "net of the trolley's 3.3 kg";
+    tela.B_Confirma->click();
+    EXPECT_EQ(avisos, QStringList());
+    EXPECT_EQ(novas(), (std::vector<std::string>{"6:81.700"}));
+    const auto r = db().exec("SELECT forma_entrada, usuario, tara_carretilha, nome_terminal, sequencial_produto,"
+                             " date_trunc('day', data_movimento) = date_trunc('day', localtimestamp(0)),"
+                             " sq_conta_corrente_entrada IS NOT NULL, id_local_producao IS NULL"
+                             " FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 10011 AND numero = 6");
+    ASSERT_EQ(r.rows(), 1);
+    EXPECT_EQ(r.text(0, 0), "B");
+    EXPECT_EQ(r.text(0, 1), "OPERADOR");
+    EXPECT_EQ(r.text(0, 2), "3.3");
+    EXPECT_EQ(r.text(0, 3), TerminalPesagem);
+    EXPECT_EQ(r.text(0, 4), "101");
+    EXPECT_EQ(r.text(0, 5), "t");
+    EXPECT_EQ(r.text(0, 6), "t") << "the stock account has the weighing";
+    EXPECT_EQ(r.text(0, 7), "t");
+    EXPECT_TRUE(tela.Label28->isVisible()) << "Peso Confirmado!";
+    EXPECT_EQ(tela.edtNumero->text(), QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(tela.cxGrid1->valor(QStringLiteral("PESO")).toDouble(), 81.7);
+    EXPECT_EQ(valor("SELECT situacao FROM talvo_pcp.ordem_producao WHERE id_ordem_producao = 10011"), "P");
+
+    // Pressed again, and the same weight read again: nothing more until the scale empties.
+    tela.B_ConfirmaClick(false);
+    EXPECT_FALSE(pesa(85.0));
+    tela.B_ConfirmaClick(false);
+    EXPECT_EQ(pesagens(), 6);
+    esvazia();
+    ASSERT_TRUE(pesa(90.0));
+    tela.B_Confirma->click();
+    EXPECT_EQ(novas(), (std::vector<std::string>{"6:81.700", "7:86.700"}));
+}
+
+class ConfirmaPecas : public ConfirmaTest {};
+TEST_F(ConfirmaPecas, AHookOfThreePiecesSharesTheWeightToTheGram)
+{
+    TF_PesagemDesossaDetalhe& tela = prepara();
+    tela.cbGancheira->setChecked(true);
+    tela.SpinGancheira->setValue(3);
+    ASSERT_TRUE(pesa(13.3));
+    tela.B_Confirma->click();
+    EXPECT_EQ(avisos, QStringList()) << "a hook of several pieces is not held to one piece's limits";
+    EXPECT_EQ(novas(), (std::vector<std::string>{"6:3.333", "7:3.333", "8:3.334"}));
+    EXPECT_EQ(valor("SELECT count(*) FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 10011"
+                    " AND numero > 5 AND tara_gancheira = 0"),
+              "3")
+        << "the hook tare is not charged to each piece";
+}
+
+class ConfirmaManual : public ConfirmaTest {};
+TEST_F(ConfirmaManual, AManualQuantityOfTwoPointSevenIsTwoPieces)
+{
+    TF_PesagemDesossaDetalhe& tela = prepara();
+    formaEntrada(feManual);
+    tela.Edit2->setValue(50.0);
+    tela.nEdtQtdManual->setValue(2.7);
+    tela.B_Confirma->click();
+    EXPECT_EQ(avisos, QStringList());
+    EXPECT_EQ(novas(), (std::vector<std::string>{"6:25.000", "7:25.000"}));
+    EXPECT_EQ(valor("SELECT string_agg(DISTINCT forma_entrada, ',') FROM talvo_pec.pesagem_desossa"
+                    " WHERE id_ordem_producao = 10011 AND numero > 5"),
+              "M");
+}
+
+class ConfirmaLimites : public ConfirmaTest {};
+TEST_F(ConfirmaLimites, TheMinimumIsAcceptedAndOneGramBelowIsRefused)
+{
+    TF_PesagemDesossaDetalhe& tela = prepara();
+    tela.NumEdit1->setValue(0);
+    emit tela.NumEdit1->editingFinished();
+
+    ASSERT_TRUE(pesa(39.999));
+    tela.B_Confirma->click();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("Peso Inválido !!! "))) << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral(" abaixo do peso mínimo 40.00"))) << avisos[0].toStdString();
+    EXPECT_EQ(pesagens(), 5);
+    EXPECT_EQ(valor("SELECT count(*) FROM talvo_pec.pesagem_desossa_log WHERE descricao LIKE 'PESO INVÁLIDO - ID_PESAGEM: %'"),
+              "1")
+        << "the refused weight is logged";
+
+    tela.SpeedButton10->click();  // the refusal closed the session
+    esvazia();
+    ASSERT_TRUE(pesa(40.0));
+    tela.B_Confirma->click();
+    EXPECT_EQ(novas(), (std::vector<std::string>{"6:40.000"}));
+
+    avisos.clear();
+    esvazia();
+    ASSERT_TRUE(pesa(120.001));
+    tela.B_Confirma->click();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral(" acima do peso máximo 120.00"))) << avisos[0].toStdString();
+    EXPECT_EQ(pesagens(), 6);
+}
+
+class ConfirmaRendimento : public ConfirmaTest {};
+TEST_F(ConfirmaRendimento, BeforeThePlantsDayStartsTheWeighingCountsForThePreviousDay)
+{
+    const std::string agora = valor("SELECT to_char(localtimestamp(0), 'HH24:MI')");
+    if (agora >= "23:58")
+        GTEST_SKIP() << "too close to midnight to place the plant's day start after now";
+    db().exec("UPDATE talvo.config_talvo SET utiliza_rendimento = 1");
+    db().exec("UPDATE talvo_pcp.parametros SET hora_inicio_dia = '23:59'");
+    TF_PesagemDesossaDetalhe& tela = prepara();
+    ASSERT_TRUE(pesa(85.0));
+    tela.B_Confirma->click();
+    EXPECT_EQ(avisos, QStringList());
+    EXPECT_EQ(valor("SELECT date_trunc('day', data_movimento) = date_trunc('day', localtimestamp(0)) - interval '1 day'"
+                    " FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 10011 AND numero = 6"),
+              "t");
+
+    db().exec("UPDATE talvo_pcp.parametros SET hora_inicio_dia = '00:00'");
+    tela.Q_Parametros.open();
+    esvazia();
+    ASSERT_TRUE(pesa(85.0));
+    tela.B_Confirma->click();
+    EXPECT_EQ(valor("SELECT date_trunc('day', data_movimento) = date_trunc('day', localtimestamp(0))"
+                    " FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 10011 AND numero = 7"),
+              "t");
+}
+
+// Each refusal: its message, and not a row more. The cases share one
+// database, so each undoes what it changed.
+struct Recusa {
+    const char* nome;
+    const char* dado;    // changes the plant before the screen opens
+    const char* desfaz;  // and gives it back
+    std::function<void(TF_PesagemDesossaDetalhe&)> tela;
+    QString mensagem;
+    double bruto = 85.0;
+};
+
+const std::vector<Recusa>& recusas()
+{
+    static const std::vector<Recusa> casos = {
+        // The family rule comes before the empty product's own check.
+        {"no product", nullptr, nullptr, [](TF_PesagemDesossaDetalhe& t) { t.Edit3->clear(); },
+         QStringLiteral("O Produto  não pertence à Família Quartos Bovinos")},
+        {"product of another family", nullptr, nullptr, [](TF_PesagemDesossaDetalhe& t) { t.Edit3->setText("4001"); },
+         QStringLiteral("O Produto 4001 não pertence à Família Quartos Bovinos")},
+        {"order table concluded", "UPDATE talvo_pcp.tabela_pcp SET situacao = 'C' WHERE id_tabela_pcp = 1001",
+         "UPDATE talvo_pcp.tabela_pcp SET situacao = 'A' WHERE id_tabela_pcp = 1001", nullptr,
+         QStringLiteral("Operação não Permitida! Ordem de Produção já conclúida! ")},
+        {"product not received", "UPDATE talvo_pcp.ordem_producao SET id_recepcao_produto = 1 WHERE id_ordem_producao = 10011",
+         "UPDATE talvo_pcp.ordem_producao SET id_recepcao_produto = NULL WHERE id_ordem_producao = 10011", nullptr,
+         QStringLiteral("Produto não permitido!\nO lote de matéria prima 10011 da Ordem de Produção 1001 está relacionado "
+                        "à recepção [1] e este produto não foi recepcionado!")},
+        {"pieces exhausted",
+         "UPDATE talvo_pcp.ordem_producao SET codigo_unidade_medida = 'UN', quantidade = 5 WHERE id_ordem_producao = 10011",
+         "UPDATE talvo_pcp.ordem_producao SET codigo_unidade_medida = 'KG', quantidade = 2400 WHERE id_ordem_producao = 10011",
+         nullptr, QStringLiteral("Operação não Permitida! Quantidade de peças esgotada! ")},
+        {"lot missing in a yield plant", "UPDATE talvo.config_talvo SET utiliza_rendimento = 1",
+         "UPDATE talvo.config_talvo SET utiliza_rendimento = 0", [](TF_PesagemDesossaDetalhe& t) { t.Edit4->clear(); },
+         QStringLiteral("É necessário informar o Lote!!!")},
+        {"weight above the maximum", nullptr, nullptr, nullptr,
+         QStringLiteral("Peso Inválido !!! 125.00 acima do peso máximo 120.00"), 128.3},
+    };
+    return casos;
+}
+
+class ConfirmaRecusas : public ConfirmaTest, public ::testing::WithParamInterface<size_t> {};
+TEST_P(ConfirmaRecusas, LeavesTheDatabaseAsItWas)
+{
+    const Recusa& c = recusas()[GetParam()];
+    SCOPED_TRACE(c.nome);
+    const std::string antes = valor("SELECT codigo_unidade_medida || quantidade || NVL(id_recepcao_produto::text, '-')"
+                                    " FROM talvo_pcp.ordem_producao WHERE id_ordem_producao = 10011");
+    if (c.dado)
+        db().exec(c.dado);
+    TF_PesagemDesossaDetalhe& tela = prepara();
+    if (c.tela)
+        c.tela(tela);
+    tela.LeituraBalanca(quadroGenerico(c.bruto), false);
+    const std::string contas = valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto");
+    tela.B_Confirma->setEnabled(true);
+    tela.B_Confirma->click();
+    EXPECT_EQ(avisos.join(QLatin1Char('|')).toStdString(), c.mensagem.toStdString());
+    EXPECT_EQ(pesagens(), 5);
+    EXPECT_EQ(valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto"), contas);
+    EXPECT_TRUE(tela.v_erro);
+    if (c.desfaz)
+        db().exec(c.desfaz);
+    ASSERT_EQ(valor("SELECT codigo_unidade_medida || quantidade || NVL(id_recepcao_produto::text, '-')"
+                    " FROM talvo_pcp.ordem_producao WHERE id_ordem_producao = 10011"),
+              antes)
+        << "the case gave the order back";
+}
+INSTANTIATE_TEST_SUITE_P(Todas, ConfirmaRecusas, ::testing::Range(size_t{0}, recusas().size()));
+
+class ConfirmaFalha : public ConfirmaTest {};
+TEST_F(ConfirmaFalha, AFailureInsideTheRecordingUndoesEveryPiece)
+{
+    // The second piece of the hook cannot be recorded.
+    db().exec("CREATE OR REPLACE FUNCTION public.falha_segunda_peca() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+              " IF NEW.numero = 7 THEN RAISE EXCEPTION 'balança desconectada no meio da gravação'; END IF;"
+              " RETURN NEW; END $$");
+    db().exec("CREATE TRIGGER falha BEFORE INSERT ON talvo_pec.pesagem_desossa FOR EACH ROW"
+              " EXECUTE FUNCTION public.falha_segunda_peca()");
+    const std::string contas = valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto");
+    TF_PesagemDesossaDetalhe& tela = prepara();
+    tela.cbGancheira->setChecked(true);
+    tela.SpinGancheira->setValue(3);
+    ASSERT_TRUE(pesa(13.3));
+    tela.B_Confirma->click();
+    ASSERT_EQ(dialogos.vistos.size(), 1u);
+    EXPECT_EQ(dialogos.vistos[0].titulo, QStringLiteral(".:: Erro ::."));
+    EXPECT_TRUE(dialogos.vistos[0].texto.contains(QStringLiteral("balança desconectada no meio da gravação")));
+    EXPECT_TRUE(dialogos.vistos[0].texto.endsWith(QStringLiteral("\nProblemas ao confirmar processo. Processo cancelado!")));
+    EXPECT_EQ(pesagens(), 5) << "the first piece went with the second";
+    EXPECT_EQ(valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto"), contas);
+    EXPECT_EQ(tela.edtNumero->text(), QStringLiteral("6"));
+
+    db().exec("DROP TRIGGER falha ON talvo_pec.pesagem_desossa");
+    esvazia();
+    ASSERT_TRUE(pesa(13.3));
+    tela.B_Confirma->click();
+    EXPECT_EQ(novas(), (std::vector<std::string>{"6:3.333", "7:3.333", "8:3.334"}));
+}
+
+// Another terminal records on the same order while this one confirms: the
+// other's row is locked in first, and this terminal's number follows it.
+class ConfirmaConcorrencia : public ConfirmaTest {};
+TEST_F(ConfirmaConcorrencia, TwoTerminalsOnOneOrderNeverShareANumber)
+{
+    TF_PesagemDesossaDetalhe& tela = prepara();
+    ASSERT_TRUE(pesa(85.0));
+    EXPECT_EQ(tela.edtNumero->text(), QStringLiteral("6")) << "both terminals see 6 as the next number";
+
+    PgConnection outro(plant().conninfo());
+    outro.exec("BEGIN");
+    outro.exec("SELECT id_ordem_producao FROM talvo_pcp.ordem_producao WHERE id_ordem_producao = 10011 FOR UPDATE");
+    outro.exec("INSERT INTO talvo_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, numero, peso,"
+               " sequencial_produto, data_movimento, forma_entrada, usuario, nome_terminal)"
+               " VALUES (nextval('talvo_pec.sq_pesagem_desossa'), 10011, 6, 77.7, 101, localtimestamp(0), 'B',"
+               " 'OPERADOR', 'OUTRO')");
+    // The other terminal commits once this one waits for the order's lock.
+    std::atomic<bool> esperou{false};
+    std::thread outroTerminal([&] {
+        PgConnection observador(plant().conninfo());
+        for (int i = 0; i < 500 && !esperou; ++i) {
+            esperou = observador.value("SELECT count(*) FROM pg_locks WHERE NOT granted").value_or("0") != "0";
+            if (!esperou)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        outro.exec("COMMIT");
+    });
+    tela.B_Confirma->click();
+    outroTerminal.join();
+    EXPECT_TRUE(esperou) << "the confirmation waited for the other terminal";
+    EXPECT_EQ(avisos, QStringList());
+    EXPECT_EQ(valor("SELECT string_agg(numero || ':' || nome_terminal, ',' ORDER BY numero) FROM talvo_pec.pesagem_desossa"
+                    " WHERE id_ordem_producao = 10011 AND numero > 5"),
+              std::string("6:OUTRO,7:") + TerminalPesagem);
+}
+
+} // namespace
+} // namespace talvo::test
