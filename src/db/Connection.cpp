@@ -209,6 +209,7 @@ PgResultPtr Connection::run(const QByteArray& sql, const std::vector<Parameter>&
     if (!handle_)
         throw DatabaseError(QStringLiteral("Banco de dados \"%1\" não está conectado!").arg(alias_));
     PGresult* r;
+    ++idas_;
     if (parameters.empty()) {
         // Without parameters a text may hold several statements.
         r = PQexec(handle_, sql.constData());

@@ -73,6 +73,9 @@ public:
     // Closes every query open on this connection.
     void closeDatasets();
 
+    // Statements sent to the server so far, each a round trip (benchmarks count them).
+    quint64 idasAoServidor() const { return idas_; }
+
 private:
     friend class Query;
     void attach(Query* q) { queries_.insert(q); }
@@ -85,6 +88,7 @@ private:
     bool owned_ = false;
     QStringList params_;
     std::set<Query*> queries_;
+    quint64 idas_ = 0;
 };
 
 // The connection registered under an alias (case-insensitive); throws when none is.

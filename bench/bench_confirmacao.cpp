@@ -1,0 +1,130 @@
+// One confirmation of a weighing on the weighing screen — its checks, the
+// recording in one transaction and the commit — over years of plant history:
+// the median and 99th percentile of its time, and the database round trips
+// it makes.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_confirmacao                     one year, about 700 thousand weighings
+//   BENCH_ORDENS=14 BENCH_PESAGENS=999 QT_QPA_PLATFORM=offscreen build/bench/bench_confirmacao   a year of 10 million
+//
+// Needs the local cluster and the plant template (scripts/db.sh template).
+
+#include "Connection.h"
+#include "PlantDb.h"
+#include "U_PesagemDesossa.h"
+#include "U_PesagemDesossaDetalhe.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+using namespace talvo;
+using talvo::test::PgConnection;
+using talvo::test::PlantDatabase;
+
+namespace {
+
+QString quadro(double peso, bool estavel)
+{
+    return QStringLiteral("\x02%1 %2\x03")
+        .arg(estavel ? QLatin1Char('S') : QLatin1Char('M'))
+        .arg(qRound64(peso * 1000), 6, 10, QLatin1Char('0'));
+}
+
+struct Planta {
+    PlantDatabase database{"bench_confirmacao"};
+    Connection shared;
+    std::unique_ptr<PgConnection> host;
+    std::unique_ptr<TF_PesagemDesossa> lista;
+    std::unique_ptr<TF_PesagemDesossaDetalhe> tela;
+
+    Planta()
+    {
+        PgConnection admin{database.conninfo()};
+        const auto ajuste = [&](const char* nome, const char* variavel, int padrao) {
+            const char* v = std::getenv(variavel);
+            admin.exec(std::string("SELECT set_config('bench.") + nome + "', '" + std::to_string(v ? std::atoi(v) : padrao) +
+                       "', false)");
+        };
+        ajuste("anos", "BENCH_ANOS", 1);
+        ajuste("ordens", "BENCH_ORDENS", 8);
+        ajuste("pesagens", "BENCH_PESAGENS", 120);
+        std::ifstream in(TALVO_BENCH_DIR "/history.sql");
+        std::stringstream sql;
+        sql << in.rdbuf();
+        std::cerr << "generating plant history...\n";
+        admin.exec(sql.str());
+        std::cerr << "weighings: " << admin.value("SELECT count(*) FROM talvo_pec.pesagem_desossa").value_or("?") << "\n";
+        // The demo terminal without a scale device (the benchmark hands the
+        // frames over) and limits every weight passes.
+        admin.exec("UPDATE talvo_pcp.parametro_balanca SET estacao = 'BENCH01' WHERE id_parametro_balanca = 1");
+        admin.exec("UPDATE talvo_pcp.parametro_balanca_item SET ip = NULL, comunicacao = 'X' WHERE id_parametro_balanca = 1");
+        admin.exec("UPDATE talvo_pcp.parametros SET limite_peso_minimo = 0, limite_peso_maximo = 1000");
+        qputenv("ClientName", "BENCH01");
+        host = std::make_unique<PgConnection>(database.tcpConninfo("OPERADOR", talvo::test::demoPassword()));
+        shared.adopt(host->handle());
+        lista = std::make_unique<TF_PesagemDesossa>();
+        lista->show();
+        QComboBox* linha = lista->DBLookupComboBox2;
+        linha->setCurrentIndex(linha->findData(1));
+        emit linha->activated(linha->currentIndex());
+        tela = std::make_unique<TF_PesagemDesossaDetalhe>(*lista);
+        tela->show();
+        tela->CheckBox1->setChecked(false);
+        tela->Edit3->setText(QStringLiteral("1001"));
+        tela->SpeedButton10->setEnabled(true);
+        tela->SpeedButton10Click();
+    }
+};
+
+void Confirmacao(benchmark::State& state)
+{
+    static Planta p;
+    TF_PesagemDesossaDetalhe& tela = *p.tela;
+    std::vector<double> ms;
+    std::vector<double> idas;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tela.LeituraBalanca(quadro(0, false), false);
+        tela.LeituraBalanca(quadro(85, true), false);
+        const quint64 antes = p.shared.idasAoServidor();
+        const auto inicio = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+        tela.B_ConfirmaClick(false);
+        state.PauseTiming();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count());
+        idas.push_back(double(p.shared.idasAoServidor() - antes));
+        state.ResumeTiming();
+    }
+    if (ms.empty() || !tela.PermiteGravar) {
+        state.SkipWithError("the confirmation did not record");
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["round_trips"] = idas.back();
+}
+BENCHMARK(Confirmacao)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
