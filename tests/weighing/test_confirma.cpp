@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -248,6 +249,16 @@ const std::vector<Recusa>& recusas()
         {"lot missing in a yield plant", "UPDATE talvo.config_talvo SET utiliza_rendimento = 1",
          "UPDATE talvo.config_talvo SET utiliza_rendimento = 0", [](TF_PesagemDesossaDetalhe& t) { t.Edit4->clear(); },
          QStringLiteral("É necessário informar o Lote!!!")},
+        {"lot not allowed to the operator", "UPDATE talvo.config_talvo SET utiliza_rendimento = 1",
+         "UPDATE talvo.config_talvo SET utiliza_rendimento = 0", [](TF_PesagemDesossaDetalhe& t) { t.id_parametro_lote = 2; },
+         QStringLiteral("Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. Checar Cadastro de Lote!!!")},
+        {"label not read in reader and scale", nullptr, nullptr,
+         [](TF_PesagemDesossaDetalhe& t) { t.rbFormaEntrada[feLeitorBalanca]->click(); },
+         QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! ")},
+        {"composite product outside reader and scale", nullptr, nullptr,
+         [](TF_PesagemDesossaDetalhe& t) { t.flagProdutoComposto = 1; },
+         QStringLiteral("É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com "
+                        "produto composto!")},
         {"weight above the maximum", nullptr, nullptr, nullptr,
          QStringLiteral("Peso Inválido !!! 125.00 acima do peso máximo 120.00"), 128.3},
     };
