@@ -167,15 +167,18 @@ void Connection::startTransaction()
     if (inTransaction())
         throw DatabaseError(QStringLiteral("Já existe uma transação em andamento."));
     command("BEGIN");
+    savepoint_ = false;
 }
 
 void Connection::commit()
 {
+    savepoint_ = false;
     command("COMMIT");
 }
 
 void Connection::rollback()
 {
+    savepoint_ = false;
     command("ROLLBACK");
 }
 
@@ -186,20 +189,26 @@ PgResultPtr Connection::execute(const QString& sql, const std::vector<Parameter>
     const QByteArray text = sql.toUtf8();
     // Inside a transaction a failing statement is undone alone, as the plant's
     // statements expect, instead of aborting the whole transaction.
-    if (PQtransactionStatus(handle_) != PQTRANS_INTRANS)
+    if (PQtransactionStatus(handle_) != PQTRANS_INTRANS) {
+        savepoint_ = false;
         return run(text, parameters);
-    command("SAVEPOINT talvo_instrucao");
+    }
+    // The previous statement's savepoint is released in the same round trip
+    // that sets this one's.
+    command(savepoint_ ? "RELEASE SAVEPOINT talvo_instrucao; SAVEPOINT talvo_instrucao" : "SAVEPOINT talvo_instrucao");
+    savepoint_ = true;
     try {
         PgResultPtr result = run(text, parameters);
         // A statement that ended the transaction (COMMIT) took the savepoint with it.
-        if (PQtransactionStatus(handle_) == PQTRANS_INTRANS)
-            command("RELEASE SAVEPOINT talvo_instrucao");
+        if (PQtransactionStatus(handle_) != PQTRANS_INTRANS)
+            savepoint_ = false;
         return result;
     } catch (const DatabaseError&) {
-        if (PQtransactionStatus(handle_) == PQTRANS_INERROR) {
+        // Rolled back to, the savepoint stays for the next statement to release.
+        if (PQtransactionStatus(handle_) == PQTRANS_INERROR)
             command("ROLLBACK TO SAVEPOINT talvo_instrucao");
-            command("RELEASE SAVEPOINT talvo_instrucao");
-        }
+        else
+            savepoint_ = PQtransactionStatus(handle_) == PQTRANS_INTRANS;
         throw;
     }
 }

@@ -89,6 +89,7 @@ private:
     QStringList params_;
     std::set<Query*> queries_;
     quint64 idas_ = 0;
+    bool savepoint_ = false;  // a statement's savepoint is still set in the open transaction
 };
 
 // The connection registered under an alias (case-insensitive); throws when none is.
