@@ -54,6 +54,17 @@ QVariant dadoCombo(const QComboBox* combo)
 
 // The statements of one weighed piece, run in this order inside the
 // confirmation's transaction.
+// A composite-product box of another producer read: it leaves the stock
+// whole, its contents being weighed as the pieces.
+const char* const BaixaComposto[] = {
+    "UPDATE TALVO_PCP.LOTE_ENTRADA SET CANCELADO = 1 WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA_COMPOSTO",
+};
+const char* const ContaCorrenteComposto[] = {
+    "SELECT TALVO_PCP.PKG_LOTE_ENTRADA_INCLUIR_CONTA_CORRENTE(localtimestamp(0), :ESPECIE_MOVIMENTO_COMPOSTO,",
+    "       :ID_LOTE_ENTRADA_COMPOSTO, :PESO_COMPOSTO, :SEQUENCIAL_PRODUTO_COMPOSTO, :TIPO_MOVIMENTO_COMPOSTO,",
+    "       :NUMERO_CAIXA_COMPOSTO, 0, 0, 0, TALVO.PKG_TALVO_GET_EMPRESA(), :ID_PARAMETRO_LOTE, :QUANTIDADE_COMPOSTO,",
+    "       :ID_LINHA_PRODUCAO_COMPOSTO, :CODIGO_ALMOXARIFADO_COMPOSTO, 0, 0, 'S', NULL)",
+};
 const char* const GravaQuarteio[] = {
     "INSERT INTO TALVO_PCP.QUARTEIO (ID_QUARTEIO, CODIGO_ALMOXARIFADO, ID_ENDERECO_ALMOXARIFADO, SEQUENCIAL_PRODUTO,",
     "       ID_CARCACA_PESAGEM, DATA_MOVIMENTACAO, PESO, TARA, USUARIO_CRIACAO, ID_LINHA_PRODUCAO, FORMA_PESAGEM,",
@@ -597,6 +608,20 @@ void TF_PesagemDesossaDetalhe::gravaPecas()
             preparaQuarteio(v, dadosProduto, partes[i]);
         }
 
+        if (flagProdutoComposto == 1 && Q_LoteEntrada.active() && !Q_LoteEntrada.isEmpty()) {
+            const auto caixa = [&](const char* campo) { return Q_LoteEntrada.fieldByName(QLatin1String(campo)).value(); };
+            v[QStringLiteral("ID_LOTE_ENTRADA_COMPOSTO")] = caixa("ID_LOTE_ENTRADA");
+            v[QStringLiteral("ESPECIE_MOVIMENTO_COMPOSTO")] = caixa("ESPECIE_MOVIMENTO");
+            v[QStringLiteral("PESO_COMPOSTO")] = caixa("PESO");
+            v[QStringLiteral("SEQUENCIAL_PRODUTO_COMPOSTO")] = caixa("SEQUENCIAL_PRODUTO");
+            v[QStringLiteral("TIPO_MOVIMENTO_COMPOSTO")] = caixa("TIPO_MOVIMENTO");
+            v[QStringLiteral("NUMERO_CAIXA_COMPOSTO")] = caixa("NUMERO_CAIXA");
+            v[QStringLiteral("QUANTIDADE_COMPOSTO")] = caixa("QUANTIDADE_CAIXA");
+            v[QStringLiteral("ID_LINHA_PRODUCAO_COMPOSTO")] = contexto_.linha(QStringLiteral("ID_LINHA_PRODUCAO"));
+            v[QStringLiteral("CODIGO_ALMOXARIFADO_COMPOSTO")] = caixa("CODIGO_ALMOXARIFADO");
+            executa(BaixaComposto, v);
+            executa(ContaCorrenteComposto, v);
+        }
         if (insereQuarteio) {
             executa(GravaQuarteio, v);
             executa(GravaCaixaQuarteio, v);

@@ -362,3 +362,65 @@ TEST_F(ConfirmaConcorrencia, TwoTerminalsOnOneOrderNeverShareANumber)
 
 } // namespace
 } // namespace talvo::test
+
+namespace talvo::test {
+namespace {
+
+// Reader and scale: the box read (a quartering of order 10011's product) is
+// consumed by the weighing, with the session's replication flags reset.
+class ConfirmaCaixa : public ConfirmaTest {
+protected:
+    TF_PesagemDesossaDetalhe& leCaixa(const char* numero)
+    {
+        TF_PesagemDesossaDetalhe& tela = prepara();
+        formaEntrada(feLeitorBalanca);
+        tela.ChkPesagemManual->setChecked(true);
+        tela.ChkPesagemManualClick();
+        tela.CodBarra = QLatin1String(numero);
+        tela.Edit6->setText(tela.CodBarra);
+        tela.AbreLoteEntrada(tela.CodBarra);
+        tela.LeuEtiquetaRastreabilidade = true;
+        tela.Edit2->setValue(78.0);
+        return tela;
+    }
+    std::string sessao(const char* nome) const
+    {
+        return host_->value(std::string("SELECT current_setting('") + nome + "', true)").value_or("<null>");
+    }
+};
+
+TEST_F(ConfirmaCaixa, TheBoxReadIsConsumedByTheWeighing)
+{
+    TF_PesagemDesossaDetalhe& tela = leCaixa("00012001");
+    tela.B_Confirma->click();
+    EXPECT_EQ(avisos, QStringList());
+    EXPECT_EQ(valor("SELECT id_lote_entrada || ':' || etiqueta_rastreabilidade || ':' || forma_entrada"
+                    " FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 10011 AND numero = 6"),
+              "1:00012001:A");
+    EXPECT_EQ(valor("SELECT cancelado || ':' || usuario_cancelamento FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = 1"),
+              "1:OPERADOR");
+    EXPECT_EQ(valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto c JOIN talvo_pec.pesagem_desossa p"
+                    " ON p.sq_conta_corrente_saida = c.sequencial_conta_corrente"
+                    " WHERE p.numero = 6 AND p.id_ordem_producao = 10011 AND c.id_lote_entrada = 1 AND c.operacao = 'S'"),
+              "1");
+    EXPECT_EQ(sessao("talvo.replicacao"), "0");
+    EXPECT_EQ(sessao("talvo.v_setando_expedido_cancelado"), "0");
+}
+
+TEST_F(ConfirmaCaixa, ACompositeBoxLeavesTheStockWhole)
+{
+    const auto movimentos = [this] {
+        return valor("SELECT string_agg(operacao || ':' || to_char(quantidade, 'FM990.000'), ','"
+                     " ORDER BY sequencial_conta_corrente) FROM talvo_ven.conta_corrente_produto WHERE id_lote_entrada = 2");
+    };
+    const std::string antes = movimentos();
+    TF_PesagemDesossaDetalhe& tela = leCaixa("00012002");
+    tela.flagProdutoComposto = 1;
+    tela.B_Confirma->click();
+    EXPECT_EQ(avisos, QStringList());
+    EXPECT_EQ(valor("SELECT cancelado FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = 2"), "1");
+    EXPECT_EQ(movimentos(), antes + ",S:80.150,S:80.150") << "the whole box, then its consumption by the weighing";
+}
+
+} // namespace
+} // namespace talvo::test
