@@ -249,4 +249,11 @@ bool RegistroAlterado(const Query* query)
     return false;
 }
 
+QString LiteralSql(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
 } // namespace talvo

@@ -57,5 +57,8 @@ bool RegistroAlterado(const Query* query);
 // Text form in which the server reads a value back into a column's type:
 // numbers with a decimal point, dates as ISO date-times, text as it is.
 QString TextoParaServidor(const QVariant& valor);
+// A text as an SQL string literal (quotes doubled), for statements handed
+// over as text, such as the search dialog's.
+QString LiteralSql(const QString& texto);
 
 } // namespace talvo

@@ -10,6 +10,7 @@
 #include "Interacao.h"
 #include "NumEdit.h"
 #include "Portas.h"
+#include "RotinasBanco.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -321,14 +322,12 @@ void TF_PesagemDesossaDetalhe::btnOpClick()
         "          JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = LE.SEQUENCIAL_PRODUTO"
         "          LEFT JOIN TALVO_VEN.ITEM_RECEPCAO_PRODUTO IRP ON IRP.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO"
         "         WHERE NVL(LE.CANCELADO, 0) = 0 AND NVL(LE.EXPEDIDO, 0) = 0 AND LE.ID_ITEM_PEDIDO_LOTE IS NULL"
-        "           AND P.FORMA_MOVIMENTACAO = 'L' AND P.CODIGO_PRODUTO = '%1'"
+        "           AND P.FORMA_MOVIMENTACAO = 'L' AND P.CODIGO_PRODUTO = %1"
         "           AND (LE.ID_TABELA_PCP IS NOT NULL OR IRP.ID_RECEPCAO_PRODUTO IS NOT NULL)"
         "           AND NOT EXISTS (SELECT 1 FROM TALVO_PEC.PESAGEM_DESOSSA PD WHERE PD.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA)) X"
         " GROUP BY X.ETIQUETA, X.CODIGO_PRODUTO, X.DESCRICAO, X.DATA_PRODUCAO");
-    QString codigo = produto;
-    codigo.replace(QLatin1Char('\''), QLatin1String("''"));
     TF_PesquisaGlobal pesquisa(this);
-    const QVariant etiqueta = pesquisa.Open(lotes.arg(codigo), 1, QStringLiteral("etiqueta"), pgStyle::pgSingle, 1, 1);
+    const QVariant etiqueta = pesquisa.Open(lotes.arg(LiteralSql(produto)), 1, QStringLiteral("etiqueta"), pgStyle::pgSingle, 1, 1);
     if (etiqueta.isNull())
         return;
     Edit6->setEnabled(true);

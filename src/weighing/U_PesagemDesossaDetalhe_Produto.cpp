@@ -31,13 +31,6 @@ QString numeroSql(const QVariant& valor)
     return valor.isNull() || !ok ? QStringLiteral("NULL") : QString::number(n);
 }
 
-// A text written into a statement as a literal.
-QString textoSql(QString texto)
-{
-    texto.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + texto + QLatin1Char('\'');
-}
-
 // A number as typed or kept as text: bound as a number, or as NULL (matching
 // nothing) when it is none.
 QVariant numeroOuNulo(const QString& texto)
@@ -360,7 +353,7 @@ void TF_PesagemDesossaDetalhe::btnBuscaLoteClick()
         " AND EXISTS (SELECT 1 FROM TALVO_PCP.PARAMETRO_LOTE_ESPECIE PLE"
         " WHERE PLE.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE AND PLE.ID_ESPECIE_GADO = %3)")
                       .arg(numeroSql(contexto_.linha(QStringLiteral("CODIGO_EMPRESA"))),
-                           textoSql(UsuarioBanco().trimmed()), numeroSql(DBLookupComboBox1->currentData()));
+                           LiteralSql(UsuarioBanco().trimmed()), numeroSql(DBLookupComboBox1->currentData()));
     if (utiliza_rendimento == 1)
         sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM TALVO_PCP.FAMILIA_LOTE FL"
                               " WHERE FL.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE AND FL.ID_FAMILIA = %1)")
