@@ -301,8 +301,6 @@ public:
     int numero_carcaca = 1;
     double id_parametro_lote = 0;
     double FpLayout = 0;
-    QString v_tipo_classificacao = QStringLiteral("CSO");
-    double v_apuracao_quantidade_expedida = 0;
     bool leitor_usb = false;
     bool utiliza_rfid = false;
     bool ValidandoPallet = false;
@@ -415,7 +413,6 @@ private:
     std::unique_ptr<TBalanca> objBalanca;
     TAquisicaoPeso aquisicao_;
     TF_PesagemQuarteioImpressora* F_PesagemQuarteioImpressora = nullptr;
-    QMetaObject::Connection conexaoPacote_;
     bool emGancheira_ = false;
     bool bloqueada_ = false;  // refused for a closed raw-material lot
     QSet<QString> opsAtualizadas_;  // orders marked in production by this screen
