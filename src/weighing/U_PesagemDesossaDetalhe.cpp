@@ -302,6 +302,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     auto* hQtd = new QHBoxLayout(pnlQtdManual);
     hQtd->setContentsMargins(0, 0, 0, 0);
     nEdtQtdManual = numero(pnlQtdManual, "nEdtQtdManual", 3);
+    nEdtQtdManual->setMinimumWidth(90);
     hQtd->addWidget(rotulo(pnlQtdManual, nullptr, QStringLiteral("Quantidade")));
     hQtd->addWidget(nEdtQtdManual);
     gEdit->addWidget(pnlQtdManual, 2, 0);
