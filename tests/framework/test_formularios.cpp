@@ -163,7 +163,7 @@ TEST_F(Registro, ClosingWithChangesAsksCancelKeepsNoDiscardsYesSaves)
         bool fecha;
         std::string gravado;
     };
-    for (const Caso c : {Caso{QMessageBox::Cancel, false, "Desossa"}, Caso{QMessageBox::No, true, "Desossa"},
+    for (const Caso& c : {Caso{QMessageBox::Cancel, false, "Desossa"}, Caso{QMessageBox::No, true, "Desossa"},
                          Caso{QMessageBox::Yes, true, "Alterada"}}) {
         dados.open();
         TF_DetailGrid5 tela;

@@ -321,8 +321,9 @@ TEST_F(ProdutoVersao2, TheOrderFlagsOfTheProductChooseTheEntryForm)
         EXPECT_EQ(tela.B_ConfLeitor->isVisibleTo(&tela), c.leitor);
         EXPECT_EQ(tela.lblMensagem->text(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(tela.CheckBox1->isEnabled(), c.automaticaLivre);
-        if (c.forma != feLeitorBalanca)
+        if (c.forma != feLeitorBalanca) {
             EXPECT_TRUE(tela.CheckBox1->isChecked());
+        }
     }
 }
 
