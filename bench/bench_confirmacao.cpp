@@ -88,9 +88,15 @@ struct Planta {
     }
 };
 
+// Made by the first run, gone before the application: its screens and its
+// database go with it.
+std::unique_ptr<Planta> instancia;
+
 void Confirmacao(benchmark::State& state)
 {
-    static Planta p;
+    if (!instancia)
+        instancia = std::make_unique<Planta>();
+    Planta& p = *instancia;
     TF_PesagemDesossaDetalhe& tela = *p.tela;
     std::vector<double> ms;
     std::vector<double> idas;
@@ -126,5 +132,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    instancia.reset();
     return 0;
 }

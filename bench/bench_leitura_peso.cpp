@@ -60,9 +60,15 @@ struct Tela {
     }
 };
 
+// Made by the first run, gone before the application: its screens and its
+// database go with it.
+std::unique_ptr<Tela> instancia;
+
 void Quadro(benchmark::State& state)
 {
-    static Tela t;
+    if (!instancia)
+        instancia = std::make_unique<Tela>();
+    Tela& t = *instancia;
     if (!t.tela->aquisicao().Pesando) {
         state.SkipWithError("the weighing session did not open");
         return;
@@ -92,5 +98,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    instancia.reset();
     return 0;
 }
