@@ -379,6 +379,16 @@ Field* Query::findField(const QString& name)
     return nullptr;
 }
 
+QVariant Query::valorAtual(const QString& name) const
+{
+    if (!active() || isEmpty())
+        return {};
+    for (const Field& f : fields_)
+        if (f.name().compare(name, Qt::CaseInsensitive) == 0)
+            return f.value();
+    return {};
+}
+
 Field& Query::fieldByName(const QString& name)
 {
     if (Field* f = findField(name))

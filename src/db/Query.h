@@ -108,6 +108,9 @@ public:
     Field& field(int index) { return fields_.at(index); }
     Field* findField(const QString& name);
     Field& fieldByName(const QString& name);
+    // The field's value on the current row; null when the query is closed or
+    // empty, or has no such field.
+    QVariant valorAtual(const QString& name) const;
 
     // Record editing, for screens that keep changes on their record.
     void edit();

@@ -43,15 +43,6 @@ QToolButton* botaoEmPainel(QWidget* dono, const QString& painel, const QString& 
     return b;
 }
 
-QVariant campoAtual(const Query& consulta, const QString& campo)
-{
-    auto& q = const_cast<Query&>(consulta);
-    if (!q.active() || q.isEmpty())
-        return {};
-    const Field* f = q.findField(campo);
-    return f ? f->value() : QVariant();
-}
-
 } // namespace
 
 TCF_PesagemDesossa::TCF_PesagemDesossa(QWidget* parent) : TF_Consult_Form5(parent)
@@ -365,7 +356,7 @@ void TF_PesagemDesossa::FormShow()
     lblLegendaProgramada->setText(rendimento ? QStringLiteral("Programado") : QStringLiteral("Pendente"));
     lblLegendaIniciada->setVisible(rendimento);
 
-    pararVisivel_ = campoAtual(Q_Parametros, QStringLiteral("UTILIZA_CONTROLE_PARADAS")).toInt() == 1;
+    pararVisivel_ = Q_Parametros.valorAtual(QStringLiteral("UTILIZA_CONTROLE_PARADAS")).toInt() == 1;
     acaoParar_->setVisible(pararVisivel_);
     if (pararVisivel_)
         paradaProducao_->gerenciarParada(TPrograma::EntradaProducao, linhaPadrao);
@@ -506,7 +497,7 @@ void TF_PesagemDesossa::B_LocalizaClick()
     };
     Q_Parametros.paramByName(QStringLiteral("codigo_empresa")).setValue(linha(QStringLiteral("CODIGO_EMPRESA")));
     Q_Parametros.open();
-    const QVariant controlaTerminal = campoAtual(Q_Parametros, QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"));
+    const QVariant controlaTerminal = Q_Parametros.valorAtual(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"));
     terminalVisivel_ = controlaTerminal.toDouble() != 0;
     lblTerminal->setVisible(terminalVisivel_);
     lblAliasTerminal->setVisible(terminalVisivel_);
@@ -631,7 +622,7 @@ void TF_PesagemDesossa::B_LocalizaClick()
 
 void TF_PesagemDesossa::Q_Parametro_BalancaAfterOpen()
 {
-    AliasTerminal = campoAtual(Q_Parametro_Balanca, QStringLiteral("NOME_ALIAS")).toString();
+    AliasTerminal = Q_Parametro_Balanca.valorAtual(QStringLiteral("NOME_ALIAS")).toString();
     if (terminalVisivel_)
         lblAliasTerminal->setText(AliasTerminal);
 }
@@ -687,17 +678,17 @@ QVariant TF_PesagemDesossa::ordem(const QString& campo) const
 
 QVariant TF_PesagemDesossa::linha(const QString& campo) const
 {
-    return campoAtual(Q_Linha, campo);
+    return Q_Linha.valorAtual(campo);
 }
 
 QVariant TF_PesagemDesossa::parametros(const QString& campo) const
 {
-    return campoAtual(Q_Parametros, campo);
+    return Q_Parametros.valorAtual(campo);
 }
 
 QVariant TF_PesagemDesossa::parametroBalanca(const QString& campo) const
 {
-    return campoAtual(Q_Parametro_Balanca, campo);
+    return Q_Parametro_Balanca.valorAtual(campo);
 }
 
 qint64 TF_PesagemDesossa::idProcesso() const

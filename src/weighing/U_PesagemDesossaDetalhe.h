@@ -385,6 +385,9 @@ private:
     void marcaRecusa(bool som = true, bool gancheira = true);
     void recusa(const QString& texto, int tamanho, bool som = true, bool gancheira = true);  // the large message
     void recusaFormulario(const QString& texto, int tamanho);  // the message form
+    // The lots the operator may use for the species chosen and the entry's
+    // family (Q_Lote): the one of id_parametro_lote, or all when it is 0.
+    void AbreLote();
     bool loteValido();
     bool confirmaVerificacoes();
     void grava();

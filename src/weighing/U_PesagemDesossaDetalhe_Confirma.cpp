@@ -248,21 +248,9 @@ void TF_PesagemDesossaDetalhe::RejeitaLeitura(const QString& texto, int tamanho)
 
 bool TF_PesagemDesossaDetalhe::loteValido()
 {
-    Query q;
-    q.sql() << QStringLiteral("SELECT 1 FROM TALVO_PCP.PARAMETRO_LOTE PL")
-            << QStringLiteral("  JOIN TALVO_PCP.PARAMETRO_LOTE_USUARIO PLU ON PLU.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE")
-            << QStringLiteral("  JOIN TALVO_PCP.PARAMETRO_LOTE_ESPECIE PLE ON PLE.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE")
-            << QStringLiteral(" WHERE PL.CODIGO_EMPRESA = :CODIGO_EMPRESA AND PL.ID_PARAMETRO_LOTE = :ID_PARAMETRO_LOTE")
-            << QStringLiteral("   AND PLU.USUARIO LIKE :USUARIO AND PLE.ID_ESPECIE_GADO = :ID_ESPECIE_GADO")
-            << QStringLiteral("   AND (:ID_FAMILIA IS NULL OR EXISTS (SELECT 1 FROM TALVO_PCP.FAMILIA_LOTE FL")
-            << QStringLiteral("         WHERE FL.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE AND FL.ID_FAMILIA = :ID_FAMILIA))");
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(contexto_.linha(QStringLiteral("CODIGO_EMPRESA")));
-    q.paramByName(QStringLiteral("ID_PARAMETRO_LOTE")).setValue(id_parametro_lote);
-    q.paramByName(QStringLiteral("USUARIO")).setValue(usuarioBanco.trimmed());
-    q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setValue(dadoCombo(DBLookupComboBox1));
-    q.paramByName(QStringLiteral("ID_FAMILIA")).setValue(contexto_.ordem(QStringLiteral("ID_FAMILIA")));
-    q.open();
-    return !q.isEmpty();
+    // A lot typed but not found leaves no lot parameter, which no lot matches.
+    AbreLote();
+    return id_parametro_lote != 0 && !Q_Lote.isEmpty();
 }
 
 // ------------------------------------------------------------------ confirmation
@@ -659,14 +647,11 @@ void TF_PesagemDesossaDetalhe::preparaQuarteio(QHash<QString, QVariant>& v, Quer
 {
     const QVariant empresa = contexto_.linha(QStringLiteral("CODIGO_EMPRESA"));
     const double numero = ProximoSequencial(QStringLiteral("TALVO_PCP.SQ_NUMERO_CAIXA"));
-    QString formato = Q_ParametroNumeroEtiqueta.active() && !Q_ParametroNumeroEtiqueta.isEmpty()
-                          ? Q_ParametroNumeroEtiqueta.fieldByName(QStringLiteral("FORMATO_NUMERO_CAIXA")).asString()
-                          : QString();
+    QString formato = Q_ParametroNumeroEtiqueta.valorAtual(QStringLiteral("FORMATO_NUMERO_CAIXA")).toString();
     if (formato.trimmed().isEmpty())
         formato = QStringLiteral("00000000");
     QString caixa = FormataMascara(numero, formato);
-    if (Q_ParametroNumeroEtiqueta.active() && !Q_ParametroNumeroEtiqueta.isEmpty() &&
-        Q_ParametroNumeroEtiqueta.fieldByName(QStringLiteral("IMPRIME_EMPRESA")).asInteger() == 1)
+    if (Q_ParametroNumeroEtiqueta.valorAtual(QStringLiteral("IMPRIME_EMPRESA")).toInt() == 1)
         caixa += FormataMascara(contexto_.linha(QStringLiteral("ID_LINHA_PRODUCAO")), QStringLiteral("000"));
     const double embalagem = produto.fieldByName(QStringLiteral("EMBALAGEM_COLETIVA")).asFloat() +
                              produto.fieldByName(QStringLiteral("EMBALAGEM_INDIVIDUAL")).asFloat() * pecas_;
@@ -729,8 +714,7 @@ void TF_PesagemDesossaDetalhe::verificaFamiliaRendimento(int forma, Query& produ
         return;
     }
     const QVariant familia = contexto_.ordem(QStringLiteral("ID_FAMILIA"));
-    const bool semItemOp = !Q_LoteEntrada.active() || Q_LoteEntrada.isEmpty() ||
-                           Q_LoteEntrada.fieldByName(QStringLiteral("ID_ITEM_TABELA_PCP")).value().isNull();
+    const bool semItemOp = Q_LoteEntrada.valorAtual(QStringLiteral("ID_ITEM_TABELA_PCP")).isNull();
     if (familia.isNull() || contexto_.ordem(QStringLiteral("OPERACAO")).toString() == QLatin1String("R") ||
         produto.fieldByName(QStringLiteral("FORMA_MOVIMENTACAO")).asString() == QLatin1String("S") || !semItemOp)
         return;

@@ -31,14 +31,6 @@ void carregaCombo(QComboBox* combo, Query& q, const QString& texto, const QStrin
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
-QVariant valorAtual(const Query& consulta, const QString& campo)
-{
-    auto& q = const_cast<Query&>(consulta);
-    if (!q.active() || q.isEmpty())
-        return {};
-    const Field* f = q.findField(campo);
-    return f ? f->value() : QVariant();
-}
 
 } // namespace
 
@@ -78,12 +70,12 @@ void TF_PesagemDesossaDetalhe::montaGrade()
 
 QVariant TF_PesagemDesossaDetalhe::ordemAtual(const QString& campo) const
 {
-    return valorAtual(Q_OrdemProducao, campo);
+    return Q_OrdemProducao.valorAtual(campo);
 }
 
 QVariant TF_PesagemDesossaDetalhe::campoFuncionario(const QString& campo) const
 {
-    return valorAtual(Q_Funcionario, campo);
+    return Q_Funcionario.valorAtual(campo);
 }
 
 bool TF_PesagemDesossaDetalhe::permite(const QString& campo) const
@@ -193,7 +185,7 @@ void TF_PesagemDesossaDetalhe::abreParametros()
     Q_ParametroConfigTalvo.close();
     Q_ParametroConfigTalvo.sql() = QStringList{QStringLiteral("SELECT IMPRIMIR_ETQ_QUARTEIO FROM TALVO.CONFIG_TALVO")};
     Q_ParametroConfigTalvo.open();
-    const QVariant imprime = valorAtual(Q_ParametroConfigTalvo, QStringLiteral("IMPRIMIR_ETQ_QUARTEIO"));
+    const QVariant imprime = Q_ParametroConfigTalvo.valorAtual(QStringLiteral("IMPRIMIR_ETQ_QUARTEIO"));
     ProcessoEtiqueta = imprime.isNull() || imprime.toDouble() != 0;
 
     Q_Enderecamento.close();

@@ -29,17 +29,10 @@ const QStringList DestinosDaOrdem = {
     QStringLiteral("SELECT DI.ID_DESTINO_ABATE FROM TALVO_PEC.DESTINO_ABATE DI"),
     QStringLiteral(" WHERE DI.MERCADO_INTERNO = 1 AND DI.TIPO_DESTINO = 'D'")};
 
-QVariant valor(Query& q, const QString& campo)
-{
-    if (!q.active() || q.isEmpty())
-        return {};
-    const Field* f = q.findField(campo);
-    return f ? f->value() : QVariant();
-}
 
 double numero(Query& q, const QString& campo)
 {
-    return valor(q, campo).toDouble();
+    return q.valorAtual(campo).toDouble();
 }
 
 QString texto(const QVariant& v)
@@ -126,14 +119,14 @@ bool TF_PesagemDesossaDetalhe::ValidaExigenciasDestino(const QString& bandaLida)
     if (FormaEntrada() != feLeitor || lendo_gancheira)
         AbreLoteEntrada(CodBarra);
     const QString numeroCaixa = Q_LoteEntrada.active() && !Q_LoteEntrada.isEmpty()
-                                    ? valor(Q_LoteEntrada, QStringLiteral("NUMERO_CAIXA")).toString()
+                                    ? Q_LoteEntrada.valorAtual(QStringLiteral("NUMERO_CAIXA")).toString()
                                     : CodBarra;
 
     // A box made by an order (not a reprocessing order, not a product moved
     // by unit) that never went through the quartering carries no carcass.
     if (contexto_.ordem(QStringLiteral("OPERACAO")).toString() != QLatin1String("R") &&
         vFormaMovimentacao != QLatin1String("S") && numero(Q_LoteEntrada, QStringLiteral("ID_ITEM_TABELA_PCP")) != 0 &&
-        !numeroCaixa.startsWith(QLatin1Char('R')) && valor(Q_LoteEntrada, QStringLiteral("ID_QUARTEIO")).isNull())
+        !numeroCaixa.startsWith(QLatin1Char('R')) && Q_LoteEntrada.valorAtual(QStringLiteral("ID_QUARTEIO")).isNull())
         return true;
 
     const bool exigeCarcaca = exige("DATA_ABATE") || exige("PH") || exige("TEMPO_MATURACAO") ||
@@ -173,7 +166,7 @@ bool TF_PesagemDesossaDetalhe::ValidaExigenciasDestino(const QString& bandaLida)
     }
 
     if (temRegistro) {
-        const QString desclassificado = DesclassificacaoLote(valor(registro, QStringLiteral("ID_LOTE_ABATE")), op);
+        const QString desclassificado = DesclassificacaoLote(registro.valorAtual(QStringLiteral("ID_LOTE_ABATE")), op);
         if (!desclassificado.isEmpty()) {
             recusa(QStringLiteral("Operação não permitida!\nEsta carcaça pertence a um lote desclassificado para o "
                                          "Mercado de Destino ") + desclassificado + QStringLiteral("!"), 18, false, false);
@@ -191,7 +184,7 @@ bool TF_PesagemDesossaDetalhe::ValidaExigenciasDestino(const QString& bandaLida)
             QStringLiteral(" WHERE DP.ID_DESTINO_PROCEDENCIA = :ID_DESTINO_PROCEDENCIA"),
             QStringLiteral("   AND DP.ID_DESTINO_ABATE IN (")};
         regras.sql() << DestinosDaOrdem << QStringLiteral(")") << QStringLiteral(" ORDER BY D.ID_DESTINO_ABATE");
-        regras.paramByName(QStringLiteral("ID_DESTINO_PROCEDENCIA")).setValue(valor(registro, QStringLiteral("ID_DESTINO_PROCEDENCIA")));
+        regras.paramByName(QStringLiteral("ID_DESTINO_PROCEDENCIA")).setValue(registro.valorAtual(QStringLiteral("ID_DESTINO_PROCEDENCIA")));
         regras.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(op);
         regras.open();
         if (regras.isEmpty() && habilitadoUE) {
@@ -201,7 +194,7 @@ bool TF_PesagemDesossaDetalhe::ValidaExigenciasDestino(const QString& bandaLida)
             return false;
         }
         const QString classificacaoChile =
-            valor(registro, lado == QLatin1String("A") ? QStringLiteral("CLASSIFICACAO_CHILE_A")
+            registro.valorAtual(lado == QLatin1String("A") ? QStringLiteral("CLASSIFICACAO_CHILE_A")
                                                       : QStringLiteral("CLASSIFICACAO_CHILE_B"))
                 .toString();
         for (regras.first(); !regras.eof(); regras.next()) {
@@ -234,8 +227,8 @@ bool TF_PesagemDesossaDetalhe::ValidaExigenciasDestino(const QString& bandaLida)
                                          "na Aba \"Lote Matéria-Prima\"."), 20, true, false);
             return false;
         }
-        const QVariant dataOrdem = valor(destino, QStringLiteral("DATA_ABATE_OP"));
-        const QVariant dataCarcaca = valor(registro, QStringLiteral("DATA_ABATE"));
+        const QVariant dataOrdem = destino.valorAtual(QStringLiteral("DATA_ABATE_OP"));
+        const QVariant dataCarcaca = registro.valorAtual(QStringLiteral("DATA_ABATE"));
         if (!temRegistro || dataCarcaca.isNull() || dataCarcaca.toDateTime().date() != dataOrdem.toDateTime().date()) {
             recusa(QStringLiteral("A data de abate da ordem de produção (") + dataAbate(dataOrdem) + QStringLiteral(") ") +
                               QStringLiteral("não é a mesma do abate da carcaça (") + dataAbate(dataCarcaca) + QStringLiteral("). ") +
@@ -253,8 +246,8 @@ bool TF_PesagemDesossaDetalhe::ValidaExigenciasDestino(const QString& bandaLida)
     if (exige("PH")) {
         if (ph.isEmpty()) {
             recusa(QStringLiteral("PH não informado para esta Carcaça!\nData Abate: ") +
-                              dataAbate(valor(registro, QStringLiteral("DATA_ABATE"))) + QStringLiteral("\nSequência: ") +
-                              texto(valor(registro, QStringLiteral("SEQUENCIA"))), 22, false, false);
+                              dataAbate(registro.valorAtual(QStringLiteral("DATA_ABATE"))) + QStringLiteral("\nSequência: ") +
+                              texto(registro.valorAtual(QStringLiteral("SEQUENCIA"))), 22, false, false);
             return false;
         }
         const QString fimClassificacao =
@@ -263,8 +256,8 @@ bool TF_PesagemDesossaDetalhe::ValidaExigenciasDestino(const QString& bandaLida)
         for (ph.first(); !ph.eof(); ph.next()) {
             if (habilitadoUE) {
                 const bool maturado = ph.fieldByName(QStringLiteral("MATURACAO")).asInteger() == 1;
-                const QVariant minimo = valor(destino, maturado ? QStringLiteral("MINIMO_PH_MATURADO") : QStringLiteral("MINIMO_PH"));
-                const QVariant maximo = valor(destino, maturado ? QStringLiteral("MAXIMO_PH_MATURADO") : QStringLiteral("MAXIMO_PH"));
+                const QVariant minimo = destino.valorAtual(maturado ? QStringLiteral("MINIMO_PH_MATURADO") : QStringLiteral("MINIMO_PH"));
+                const QVariant maximo = destino.valorAtual(maturado ? QStringLiteral("MAXIMO_PH_MATURADO") : QStringLiteral("MAXIMO_PH"));
                 const Field& valorPh = ph.fieldByName(QStringLiteral("VALOR_PH"));
                 if (valorPh.isNull() || valorPh.asFloat() < minimo.toDouble() || valorPh.asFloat() > maximo.toDouble()) {
                     recusa(QStringLiteral("Esta carcaça não está classificada por PH!\nPH Carcaça = ") + valorPh.asString() +
@@ -289,7 +282,7 @@ bool TF_PesagemDesossaDetalhe::ValidaExigenciasDestino(const QString& bandaLida)
     }
 
     if (exige("TEMPO_MATURACAO")) {
-        const QVariant exigidas = valor(destino, QStringLiteral("QTDE_TEMPO_MATURACAO"));
+        const QVariant exigidas = destino.valorAtual(QStringLiteral("QTDE_TEMPO_MATURACAO"));
         // A carcass without pH data was never in a room marked matured.
         bool maturada = !ph.isEmpty();
         for (ph.first(); maturada && !ph.eof(); ph.next())
@@ -341,8 +334,8 @@ bool TF_PesagemDesossaDetalhe::ValidaExigenciasDestino(const QString& bandaLida)
     }
 
     if (exige("EXIGENCIA_CRONOLOGIA")) {
-        const QVariant minimo = valor(destino, QStringLiteral("MES_MININO_CRONOLOGIA"));
-        const QVariant maximo = valor(destino, QStringLiteral("MES_MAXIMO_CRONOLOGIA"));
+        const QVariant minimo = destino.valorAtual(QStringLiteral("MES_MININO_CRONOLOGIA"));
+        const QVariant maximo = destino.valorAtual(QStringLiteral("MES_MAXIMO_CRONOLOGIA"));
         if (minimo.toDouble() > minimoMesesCronologia || maximo.toDouble() < maximoMesesCronologia) {
             const auto meses = [](double m) { return FormatSettings::current().formatNumber(m); };
             recusa(QStringLiteral("Esta carcaça possui uma cronologia(") + meses(minimoMesesCronologia) +

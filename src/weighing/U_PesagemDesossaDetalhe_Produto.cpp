@@ -366,10 +366,8 @@ void TF_PesagemDesossaDetalhe::btnBuscaLoteClick()
     Edit4Exit();
 }
 
-void TF_PesagemDesossaDetalhe::DBLookupComboBox1CloseUp()
+void TF_PesagemDesossaDetalhe::AbreLote()
 {
-    if (versaoControleEstoque != 1 || utiliza_rendimento != 1)
-        return;
     Q_Lote.close();
     Q_Lote.sql() = QStringList{
         QStringLiteral("SELECT PL.ID_PARAMETRO_LOTE, PL.NUMERO_LOTE, PL.DESCRICAO FROM TALVO_PCP.PARAMETRO_LOTE PL"),
@@ -388,6 +386,13 @@ void TF_PesagemDesossaDetalhe::DBLookupComboBox1CloseUp()
     Q_Lote.paramByName(QStringLiteral("ID_PARAMETRO_LOTE")).setValue(id_parametro_lote);
     Q_Lote.paramByName(QStringLiteral("ID_FAMILIA")).setValue(contexto_.ordem(QStringLiteral("ID_FAMILIA")));
     Q_Lote.open();
+}
+
+void TF_PesagemDesossaDetalhe::DBLookupComboBox1CloseUp()
+{
+    if (versaoControleEstoque != 1 || utiliza_rendimento != 1)
+        return;
+    AbreLote();
     if (Q_Lote.isEmpty()) {
         Edit4->clear();
         lblDescricaoLote->clear();
