@@ -8,18 +8,12 @@
 //
 // Needs the local cluster and the plant template (scripts/db.sh template).
 
-#include "Connection.h"
-#include "PlantDb.h"
-#include "U_PesagemDesossa.h"
-#include "U_PesagemDesossaDetalhe.h"
+#include "TelaPesagemBench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
-#include <QToolButton>
 
 #include <algorithm>
 #include <chrono>
@@ -29,81 +23,49 @@
 #include <memory>
 #include <sstream>
 
-using namespace talvo;
+using talvo::bench::TelaPesagemBench;
 using talvo::test::PgConnection;
-using talvo::test::PlantDatabase;
 
 namespace {
 
-QString quadro(double peso, bool estavel)
+// Years of history (bench/history.sql, sized by BENCH_ANOS, BENCH_ORDENS and
+// BENCH_PESAGENS) and limits every weight passes.
+void GeraHistorico(PgConnection& admin)
 {
-    return QStringLiteral("\x02%1 %2\x03")
-        .arg(estavel ? QLatin1Char('S') : QLatin1Char('M'))
-        .arg(qRound64(peso * 1000), 6, 10, QLatin1Char('0'));
+    const auto ajuste = [&](const char* nome, const char* variavel, int padrao) {
+        const char* v = std::getenv(variavel);
+        admin.exec(std::string("SELECT set_config('bench.") + nome + "', '" + std::to_string(v ? std::atoi(v) : padrao) +
+                   "', false)");
+    };
+    ajuste("anos", "BENCH_ANOS", 1);
+    ajuste("ordens", "BENCH_ORDENS", 8);
+    ajuste("pesagens", "BENCH_PESAGENS", 120);
+    std::ifstream in(TALVO_BENCH_DIR "/history.sql");
+    std::stringstream sql;
+    sql << in.rdbuf();
+    std::cerr << "generating plant history...\n";
+    admin.exec(sql.str());
+    std::cerr << "weighings: " << admin.value("SELECT count(*) FROM talvo_pec.pesagem_desossa").value_or("?") << "\n";
+    admin.exec("UPDATE talvo_pcp.parametros SET limite_peso_minimo = 0, limite_peso_maximo = 1000");
 }
-
-struct Planta {
-    PlantDatabase database{"bench_confirmacao"};
-    Connection shared;
-    std::unique_ptr<PgConnection> host;
-    std::unique_ptr<TF_PesagemDesossa> lista;
-    std::unique_ptr<TF_PesagemDesossaDetalhe> tela;
-
-    Planta()
-    {
-        PgConnection admin{database.conninfo()};
-        const auto ajuste = [&](const char* nome, const char* variavel, int padrao) {
-            const char* v = std::getenv(variavel);
-            admin.exec(std::string("SELECT set_config('bench.") + nome + "', '" + std::to_string(v ? std::atoi(v) : padrao) +
-                       "', false)");
-        };
-        ajuste("anos", "BENCH_ANOS", 1);
-        ajuste("ordens", "BENCH_ORDENS", 8);
-        ajuste("pesagens", "BENCH_PESAGENS", 120);
-        std::ifstream in(TALVO_BENCH_DIR "/history.sql");
-        std::stringstream sql;
-        sql << in.rdbuf();
-        std::cerr << "generating plant history...\n";
-        admin.exec(sql.str());
-        std::cerr << "weighings: " << admin.value("SELECT count(*) FROM talvo_pec.pesagem_desossa").value_or("?") << "\n";
-        // The demo terminal without a scale device (the benchmark hands the
-        // frames over) and limits every weight passes.
-        admin.exec("UPDATE talvo_pcp.parametro_balanca SET estacao = 'BENCH01' WHERE id_parametro_balanca = 1");
-        admin.exec("UPDATE talvo_pcp.parametro_balanca_item SET ip = NULL, comunicacao = 'X' WHERE id_parametro_balanca = 1");
-        admin.exec("UPDATE talvo_pcp.parametros SET limite_peso_minimo = 0, limite_peso_maximo = 1000");
-        qputenv("ClientName", "BENCH01");
-        host = std::make_unique<PgConnection>(database.tcpConninfo("OPERADOR", talvo::test::demoPassword()));
-        shared.adopt(host->handle());
-        lista = std::make_unique<TF_PesagemDesossa>();
-        lista->show();
-        QComboBox* linha = lista->DBLookupComboBox2;
-        linha->setCurrentIndex(linha->findData(1));
-        emit linha->activated(linha->currentIndex());
-        tela = std::make_unique<TF_PesagemDesossaDetalhe>(*lista);
-        tela->show();
-        tela->CheckBox1->setChecked(false);
-        tela->Edit3->setText(QStringLiteral("1001"));
-        tela->SpeedButton10->setEnabled(true);
-        tela->SpeedButton10Click();
-    }
-};
 
 // Made by the first run, gone before the application: its screens and its
 // database go with it.
-std::unique_ptr<Planta> instancia;
+std::unique_ptr<TelaPesagemBench> instancia;
 
 void Confirmacao(benchmark::State& state)
 {
     if (!instancia)
-        instancia = std::make_unique<Planta>();
-    Planta& p = *instancia;
-    TF_PesagemDesossaDetalhe& tela = *p.tela;
+        instancia = std::make_unique<TelaPesagemBench>("bench_confirmacao", GeraHistorico);
+    TelaPesagemBench& p = *instancia;
+    talvo::TF_PesagemDesossaDetalhe& tela = *p.tela;
+    tela.Edit3->setText(QStringLiteral("1001"));
     std::vector<double> ms;
     std::vector<double> idas;
     for (auto _ : state) {
         state.PauseTiming();
-        tela.LeituraBalanca(quadro(0, false), false);
-        tela.LeituraBalanca(quadro(85, true), false);
+        tela.LeituraBalanca(TelaPesagemBench::Quadro(0, false), false);
+        tela.LeituraBalanca(TelaPesagemBench::Quadro(85, true), false);
         const quint64 antes = p.shared.idasAoServidor();
         const auto inicio = std::chrono::steady_clock::now();
         state.ResumeTiming();

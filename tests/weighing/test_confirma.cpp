@@ -4,6 +4,8 @@
 
 #include "TelaPesagem.h"
 
+#include "FramesBalanca.h"
+
 #include "NumEdit.h"
 #include "U_MensagensPesagemDesossa.h"
 
@@ -28,11 +30,10 @@ namespace {
 // demo's limits of 50 % a piece must weigh 40 to 120 kg) has five weighings.
 constexpr qint64 Ordem = 10011;
 
+// A frame of the demo terminal's scale.
 QString quadroGenerico(double peso, bool estavel = true)
 {
-    return QStringLiteral("\x02%1 %2\x03")
-        .arg(estavel ? QLatin1Char('S') : QLatin1Char('M'))
-        .arg(qRound64(peso * 1000), 6, 10, QLatin1Char('0'));
+    return QString::fromLatin1(MontaFrame(LayoutFrame{}, peso, estavel));
 }
 
 class ConfirmaTest : public TelaPesagemTest {

@@ -1,0 +1,60 @@
+#pragma once
+// The weighing screen of the benchmarks: a clone of the demo plant, the
+// production-entry list on line 1 and the weighing screen over it, logged in
+// as the demo operator, with the session open and no scale device — the
+// benchmark hands the frames over itself.
+
+#include "Connection.h"
+#include "FramesBalanca.h"
+#include "PlantDb.h"
+#include "U_PesagemDesossa.h"
+#include "U_PesagemDesossaDetalhe.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace talvo::bench {
+
+struct TelaPesagemBench {
+    test::PlantDatabase database;
+    Connection shared;
+    std::unique_ptr<test::PgConnection> host;
+    std::unique_ptr<TF_PesagemDesossa> lista;
+    std::unique_ptr<TF_PesagemDesossaDetalhe> tela;
+
+    // prepara changes the plant, on an administrator connection, before the screen opens.
+    TelaPesagemBench(const std::string& nome, const std::function<void(test::PgConnection&)>& prepara)
+        : database(nome)
+    {
+        {
+            test::PgConnection admin{database.conninfo()};
+            prepara(admin);
+            admin.exec("UPDATE talvo_pcp.parametro_balanca SET estacao = 'BENCH01' WHERE id_parametro_balanca = 1");
+            admin.exec("UPDATE talvo_pcp.parametro_balanca_item SET ip = NULL, comunicacao = 'X'"
+                       " WHERE id_parametro_balanca = 1");
+        }
+        qputenv("ClientName", "BENCH01");
+        host = std::make_unique<test::PgConnection>(database.tcpConninfo("OPERADOR", test::demoPassword()));
+        shared.adopt(host->handle());
+        lista = std::make_unique<TF_PesagemDesossa>();
+        lista->show();
+        QComboBox* linha = lista->DBLookupComboBox2;
+        linha->setCurrentIndex(linha->findData(1));
+        emit linha->activated(linha->currentIndex());
+        tela = std::make_unique<TF_PesagemDesossaDetalhe>(*lista);
+        tela->show();
+        tela->CheckBox1->setChecked(false);
+        tela->SpeedButton10->setEnabled(true);
+        tela->SpeedButton10Click();
+    }
+
+    // A frame of the demo terminal's scale.
+    static QString Quadro(double peso, bool estavel) { return QString::fromLatin1(MontaFrame(LayoutFrame{}, peso, estavel)); }
+};
+
+} // namespace talvo::bench
