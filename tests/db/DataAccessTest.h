@@ -1,6 +1,7 @@
 #pragma once
-// Fixture of the data-access tests: the shared connection "Data_Base"
-// adopting a handle of the suite's plant database, as the host hands it over.
+// Fixture of the data-access and screen tests: the shared connection
+// "Data_Base" adopting a handle of the suite's plant database, as the host
+// hands it over.
 
 #include "Connection.h"
 #include "PgTest.h"
@@ -10,11 +11,15 @@ namespace talvo::test {
 
 class DataAccessTest : public PlantTest {
 protected:
-    void SetUp() override
+    void SetUp() override { conecta(plant().conninfo()); }
+    // Logged in instead as the demo operator, over TCP, on a terminal that
+    // owns the demo's first scale parameter row.
+    void entraComoOperador(const char* terminal)
     {
-        host_ = std::make_unique<PgConnection>(plant().conninfo());
-        shared_ = std::make_unique<Connection>();
-        shared_->adopt(host_->handle());
+        qputenv("ClientName", terminal);
+        db().exec(std::string("UPDATE talvo_pcp.parametro_balanca SET estacao = '") + terminal +
+                  "' WHERE id_parametro_balanca = 1");
+        conecta(plant().tcpConninfo("OPERADOR", demoPassword()));
     }
     void TearDown() override
     {
@@ -26,6 +31,13 @@ protected:
     Connection& shared() { return *shared_; }
 
 private:
+    void conecta(const std::string& conninfo)
+    {
+        shared_.reset();
+        host_ = std::make_unique<PgConnection>(conninfo);
+        shared_ = std::make_unique<Connection>();
+        shared_->adopt(host_->handle());
+    }
     std::unique_ptr<PgConnection> host_;
     std::unique_ptr<Connection> shared_;
 };

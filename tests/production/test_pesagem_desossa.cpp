@@ -1,7 +1,7 @@
 // The production-entry list against the demo plant: the order list's
 // filters and columns, the refresh refusals and the order actions.
 
-#include "Connection.h"
+#include "DataAccessTest.h"
 #include "Dialogos.h"
 #include "GradeDados.h"
 #include "PgTest.h"
@@ -29,22 +29,13 @@ namespace {
 const char* const Terminal = "TERMTESTE";
 
 // The shared connection logged in as the operator, on this terminal.
-class PesagemDesossaTest : public PlantTest {
+class PesagemDesossaTest : public DataAccessTest {
 protected:
-    void SetUp() override
-    {
-        qputenv("ClientName", Terminal);
-        db().exec(std::string("UPDATE talvo_pcp.parametro_balanca SET estacao = '") + Terminal +
-                  "' WHERE id_parametro_balanca = 1");
-        host_ = std::make_unique<PgConnection>(plant().tcpConninfo("OPERADOR", demoPassword()));
-        shared_ = std::make_unique<Connection>();
-        shared_->adopt(host_->handle());
-    }
+    void SetUp() override { entraComoOperador(Terminal); }
     void TearDown() override
     {
         tela_.reset();
-        shared_.reset();
-        host_.reset();
+        DataAccessTest::TearDown();
     }
 
     TF_PesagemDesossa& abre()
@@ -117,8 +108,6 @@ protected:
     }
 
     DialogosRoteirizados dialogos;
-    std::unique_ptr<PgConnection> host_;
-    std::unique_ptr<Connection> shared_;
     std::unique_ptr<TF_PesagemDesossa> tela_;
 };
 

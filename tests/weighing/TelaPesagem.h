@@ -5,7 +5,7 @@
 // behind the terminal's network scale (and, when a test asks, behind its
 // serial scale on a pseudo-terminal).
 
-#include "Connection.h"
+#include "DataAccessTest.h"
 #include "Dialogos.h"
 #include "GradeDados.h"
 #include "PgTest.h"
@@ -64,23 +64,14 @@ private:
     QString destino_;
 };
 
-class TelaPesagemTest : public PlantTest {
+class TelaPesagemTest : public DataAccessTest {
 protected:
-    void SetUp() override
-    {
-        qputenv("ClientName", TerminalPesagem);
-        db().exec(std::string("UPDATE talvo_pcp.parametro_balanca SET estacao = '") + TerminalPesagem +
-                  "' WHERE id_parametro_balanca = 1");
-        host_ = std::make_unique<PgConnection>(plant().tcpConninfo("OPERADOR", demoPassword()));
-        shared_ = std::make_unique<Connection>();
-        shared_->adopt(host_->handle());
-    }
+    void SetUp() override { entraComoOperador(TerminalPesagem); }
     void TearDown() override
     {
         tela_.reset();
         lista_.reset();
-        shared_.reset();
-        host_.reset();
+        DataAccessTest::TearDown();
         serial_.reset();
         tcp_.reset();
     }
@@ -174,8 +165,6 @@ protected:
     std::unique_ptr<SimuladorBalanca> tcp_;
     std::unique_ptr<SimuladorBalanca> serial_;
     QTemporaryDir pastaPty_;
-    std::unique_ptr<PgConnection> host_;
-    std::unique_ptr<Connection> shared_;
     std::unique_ptr<TF_PesagemDesossa> lista_;
     std::unique_ptr<TF_PesagemDesossaDetalhe> tela_;
 };

@@ -384,9 +384,9 @@ protected:
         tela.Edit2->setValue(78.0);
         return tela;
     }
-    std::string sessao(const char* nome) const
+    std::string sessao(const char* nome)
     {
-        return host_->value(std::string("SELECT current_setting('") + nome + "', true)").value_or("<null>");
+        return host().value(std::string("SELECT current_setting('") + nome + "', true)").value_or("<null>");
     }
 };
 
