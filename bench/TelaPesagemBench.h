@@ -10,6 +10,9 @@
 #include "U_PesagemDesossa.h"
 #include "U_PesagemDesossaDetalhe.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QToolButton>
@@ -56,5 +59,30 @@ struct TelaPesagemBench {
     // A frame of the demo terminal's scale.
     static QString Quadro(double peso, bool estavel) { return QString::fromLatin1(MontaFrame(LayoutFrame{}, peso, estavel)); }
 };
+
+// The screen of this benchmark program, made by the first run that asks for it.
+inline std::unique_ptr<TelaPesagemBench>& InstanciaTela()
+{
+    static std::unique_ptr<TelaPesagemBench> instancia;
+    return instancia;
+}
+
+inline TelaPesagemBench& Tela(const std::string& nome, const std::function<void(test::PgConnection&)>& prepara)
+{
+    if (!InstanciaTela())
+        InstanciaTela() = std::make_unique<TelaPesagemBench>(nome, prepara);
+    return *InstanciaTela();
+}
+
+// The benchmark program: its screens and database go before the application does.
+inline int ExecutaBenchmarks(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    InstanciaTela().reset();
+    return 0;
+}
 
 } // namespace talvo::bench

@@ -10,9 +10,6 @@
 
 #include "TelaPesagemBench.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -49,15 +46,9 @@ void GeraHistorico(PgConnection& admin)
     admin.exec("UPDATE talvo_pcp.parametros SET limite_peso_minimo = 0, limite_peso_maximo = 1000");
 }
 
-// Made by the first run, gone before the application: its screens and its
-// database go with it.
-std::unique_ptr<TelaPesagemBench> instancia;
-
 void Confirmacao(benchmark::State& state)
 {
-    if (!instancia)
-        instancia = std::make_unique<TelaPesagemBench>("bench_confirmacao", GeraHistorico);
-    TelaPesagemBench& p = *instancia;
+    TelaPesagemBench& p = talvo::bench::Tela("bench_confirmacao", GeraHistorico);
     talvo::TF_PesagemDesossaDetalhe& tela = *p.tela;
     tela.Edit3->setText(QStringLiteral("1001"));
     std::vector<double> ms;
@@ -90,10 +81,5 @@ BENCHMARK(Confirmacao)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    instancia.reset();
-    return 0;
+    return talvo::bench::ExecutaBenchmarks(argc, argv);
 }

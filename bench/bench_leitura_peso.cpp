@@ -10,9 +10,6 @@
 
 #include "TelaPesagemBench.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QLabel>
 
 #include <chrono>
@@ -23,15 +20,9 @@ using talvo::test::PgConnection;
 
 namespace {
 
-// Made by the first run, gone before the application: its screens and its
-// database go with it.
-std::unique_ptr<TelaPesagemBench> instancia;
-
 void Quadro(benchmark::State& state)
 {
-    if (!instancia)
-        instancia = std::make_unique<TelaPesagemBench>("bench_leitura_peso", [](PgConnection&) {});
-    TelaPesagemBench& t = *instancia;
+    TelaPesagemBench& t = talvo::bench::Tela("bench_leitura_peso", [](PgConnection&) {});
     if (!t.tela->aquisicao().Pesando) {
         state.SkipWithError("the weighing session did not open");
         return;
@@ -57,10 +48,5 @@ BENCHMARK(Quadro)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    instancia.reset();
-    return 0;
+    return talvo::bench::ExecutaBenchmarks(argc, argv);
 }
