@@ -2,19 +2,21 @@
 // The weighing screen of the benchmarks: a clone of the demo plant, the
 // production-entry list on line 1 and the weighing screen over it, logged in
 // as the demo operator, with the session open and no scale device — the
-// benchmark hands the frames over itself.
+// benchmark hands the frames over itself. Labels go to a scratch file.
 
 #include "Connection.h"
 #include "FramesBalanca.h"
 #include "PlantDb.h"
 #include "U_PesagemDesossa.h"
 #include "U_PesagemDesossaDetalhe.h"
+#include "U_PesagemQuarteioImpressora.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <functional>
@@ -29,6 +31,7 @@ struct TelaPesagemBench {
     std::unique_ptr<test::PgConnection> host;
     std::unique_ptr<TF_PesagemDesossa> lista;
     std::unique_ptr<TF_PesagemDesossaDetalhe> tela;
+    QTemporaryDir etiquetas;
 
     // prepara changes the plant, on an administrator connection, before the screen opens.
     TelaPesagemBench(const std::string& nome, const std::function<void(test::PgConnection&)>& prepara)
@@ -51,6 +54,7 @@ struct TelaPesagemBench {
         emit linha->activated(linha->currentIndex());
         tela = std::make_unique<TF_PesagemDesossaDetalhe>(*lista);
         tela->show();
+        tela->impressora()->definePorta(etiquetas.filePath(QStringLiteral("etiquetas.prn")));
         tela->CheckBox1->setChecked(false);
         tela->SpeedButton10->setEnabled(true);
         tela->SpeedButton10Click();

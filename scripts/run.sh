@@ -2,7 +2,7 @@
 # Runs the terminal on the local demo plant: installs what is missing, builds,
 # starts the local PostgreSQL cluster, creates the demo plant database (kept
 # between runs) and opens the production-entry screen through the standalone
-# host, logged in as the demo operator.
+# host, logged in as the demo operator. Labels go to data/terminal/etiquetas.prn.
 #
 #   scripts/run.sh [--reset] [host options]
 #     --reset            recreate the demo plant from db/
@@ -35,6 +35,15 @@ No display to show the terminal on. To run it headless:
 MSG
   exit 1
 fi
+
+# The terminal's own folder: its PORT.INI names the label printer's port, a
+# file here unless the operator chose another one on the weighing screen.
+TERMINAL_DIR="$ROOT/data/terminal"
+mkdir -p "$TERMINAL_DIR"
+if [[ ! -f "$TERMINAL_DIR/PORT.INI" ]]; then
+  printf '[F_PesagemQuarteioImpressora]\r\nPORT=%s\r\n' "$TERMINAL_DIR/etiquetas.prn" >"$TERMINAL_DIR/PORT.INI"
+fi
+cd "$TERMINAL_DIR"
 
 export PGPASSWORD="${TALVO_DEMO_PASSWORD:-demo}"
 exec "$BUILD_DIR/src/host/talvo_host" --conninfo "$(bash "$ROOT/scripts/db.sh" demo-conninfo)" "${host_options[@]}"

@@ -2,6 +2,8 @@
 
 #include "FormatSettings.h"
 
+#include <QHash>
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -286,8 +288,15 @@ void Query::close()
 void Query::load(PGresult* r)
 {
     const int columns = PQnfields(r);
-    for (int c = 0; c < columns; ++c)
-        fields_.emplace_back(QString::fromUtf8(PQfname(r, c)), fieldTypeOf(PQftype(r, c)));
+    // A name the result repeats: the second and later columns become NAME_1, NAME_2, ...
+    QHash<QString, int> repetidos;
+    for (int c = 0; c < columns; ++c) {
+        QString name = QString::fromUtf8(PQfname(r, c));
+        int& vezes = repetidos[name.toLower()];
+        if (vezes++ > 0)
+            name += QLatin1Char('_') + QString::number(vezes - 1);
+        fields_.emplace_back(name, fieldTypeOf(PQftype(r, c)), PQftype(r, c));
+    }
     const int count = PQntuples(r);
     rows_.reserve(count);
     for (int row = 0; row < count; ++row) {

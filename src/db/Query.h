@@ -2,7 +2,8 @@
 // A statement over a connection named by its alias: SQL text as a list of
 // lines (callers replace markers line by line), :NAME parameters bound by name
 // with a type taken from the value, and a result set walked row by row with
-// fields found by name (case-insensitive).
+// fields found by name (case-insensitive). When a result repeats a column
+// name, its second and later columns are named NAME_1, NAME_2, ...
 
 #include "Connection.h"
 
@@ -35,9 +36,14 @@ private:
 
 class Field {
 public:
-    Field(QString name, FieldType type) : name_(std::move(name)), type_(type) {}
+    Field(QString name, FieldType type, unsigned int typeOid = 0)
+        : name_(std::move(name)), type_(type), typeOid_(typeOid)
+    {
+    }
     const QString& name() const { return name_; }
     FieldType type() const { return type_; }
+    // The server's type of the column (a PostgreSQL type oid; 0 when unknown).
+    unsigned int typeOid() const { return typeOid_; }
 
     const QVariant& value() const { return value_; }
     const QVariant& oldValue() const { return old_; }
@@ -58,6 +64,7 @@ private:
     friend class Query;
     QString name_;
     FieldType type_;
+    unsigned int typeOid_;
     QVariant value_;
     QVariant old_;
     bool modified_ = false;

@@ -8,6 +8,7 @@
 #include "AquisicaoPeso.h"
 #include "C_DetailGrid5.h"
 #include "DispositivosBalanca.h"
+#include "LayoutCampos.h"
 #include "LeitoresBalanca.h"
 #include "Query.h"
 #include "Rotinas.h"
@@ -242,10 +243,12 @@ public:
     // A read label refused: the message, and the label edit ready for the next.
     void RejeitaLeitura(const QString& texto, int tamanho);
 
-    // The label outputs of a recorded weighing: for the order's destination
-    // market and for the production line (installed by the label module).
-    std::function<void(TF_PesagemDesossaDetalhe&)> etiquetaDestinoAbate;
-    std::function<void(TF_PesagemDesossaDetalhe&)> etiquetaLinhaProducao;
+    // The labels of a recorded weighing, on the label printer's port: the
+    // order's destination-market layout and the production line's layout. A
+    // layout missing or inactive is told to the operator and marked as a
+    // refusal; any other failure is raised with its message, the output closed.
+    void GeraEtiquetaDestinoAbate();
+    void GeraEtiquetaLinhaProducao();
 
     // One scale frame: from the serial packet splitter (porPacote) or a socket.
     void LeituraBalanca(const QString& frame, bool porPacote);
@@ -283,6 +286,10 @@ public:
     Query Q_PesoBruto;
     Query Q_Lote;
     Query Q_LoteEntrada;    // the box read
+    // The slaughter record of the carcass read (LOTE_ETIQUETA, DIA, ...), opened by label reading.
+    Query Q_RegistroAbate;
+    // The label renderer with its data-statement and field queries.
+    TLayoutCampos layoutCampos;
 
     // Screen state.
     bool verifica_forma_entrada = true;
@@ -385,6 +392,10 @@ private:
     void marcaRecusa(bool som = true, bool gancheira = true);
     void recusa(const QString& texto, int tamanho, bool som = true, bool gancheira = true);  // the large message
     void recusaFormulario(const QString& texto, int tamanho);  // the message form
+    // Prints a layout's labels on the label port; failures raised as plain errors.
+    void imprimeEtiqueta(const QVariant& idLayout, const TLayoutCampos::Parametros& parametros);
+    // A label layout missing or inactive: the message and the refusal marks, no sound.
+    void recusaEtiqueta(const QString& texto);
     // The lots the operator may use for the species chosen and the entry's
     // family (Q_Lote): the one of id_parametro_lote, or all when it is 0.
     void AbreLote();

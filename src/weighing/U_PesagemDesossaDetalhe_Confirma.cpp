@@ -627,10 +627,10 @@ void TF_PesagemDesossaDetalhe::gravaPecas()
     Timer1->start();
     pnlMensagem->hide();
     abreLayouts();
-    if (Q_VerificaDestino.fieldByName(QStringLiteral("IMPRIME_ETIQUETA")).asInteger() == 1 && etiquetaDestinoAbate)
-        etiquetaDestinoAbate(*this);
-    if (contexto_.linha(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA")).toInt() == 1 && etiquetaLinhaProducao)
-        etiquetaLinhaProducao(*this);
+    if (Q_VerificaDestino.fieldByName(QStringLiteral("IMPRIME_ETIQUETA")).asInteger() == 1)
+        GeraEtiquetaDestinoAbate();
+    if (contexto_.linha(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA")).toInt() == 1)
+        GeraEtiquetaLinhaProducao();
 }
 
 int TF_PesagemDesossaDetalhe::bandaNumerica() const

@@ -433,7 +433,7 @@ void TF_PesagemDesossaDetalhe::abreLayouts()
         QStringLiteral("       MAX(NVL(D.QTDE_TEMPO_MATURACAO, 0)) AS QTDE_TEMPO_MATURACAO,"),
         QStringLiteral("       MAX(CASE D.MODELO_RASTREABILIDADE WHEN 'S' THEN 3 WHEN 'B' THEN 2 WHEN 'N' THEN 1 ELSE 0 END)"),
         QStringLiteral("         AS MODELO_RASTREABILIDADE,"),
-        QStringLiteral("       MAX(NVL(D.EXIGENCIA_CRONOLOGIA, 0)) AS EXIGENCIA_CRONOLOGIA, MAX(NVL(D.ATIVO, 0)) AS ATIVO,"),
+        QStringLiteral("       MAX(NVL(D.EXIGENCIA_CRONOLOGIA, 0)) AS EXIGENCIA_CRONOLOGIA, MAX(NVL(LE.ATIVO, 0)) AS ATIVO,"),
         QStringLiteral("       MAX(CASE WHEN X.ID_ORDEM_VENDA IS NOT NULL THEN 1 ELSE 0 END) AS ORDEM_EXPORTACAO,"),
         QStringLiteral("       MAX(CASE WHEN NVL(D.EXIGENCIA_CRONOLOGIA, 0) = 1 THEN NVL(D.MES_MININO_CRONOLOGIA, 0) ELSE 0 END)"),
         QStringLiteral("         AS MES_MININO_CRONOLOGIA,"),
@@ -453,6 +453,7 @@ void TF_PesagemDesossaDetalhe::abreLayouts()
         QStringLiteral("  LEFT JOIN TALVO_PEC.DESTINO_ABATE D"),
         QStringLiteral("         ON D.ID_DESTINO_ABATE = X.ID_DESTINO_ABATE"),
         QStringLiteral("         OR (X.ID_DESTINO_ABATE IS NULL AND D.MERCADO_INTERNO = 1 AND D.TIPO_DESTINO = 'D')"),
+        QStringLiteral("  LEFT JOIN TALVO_VEN.LAYOUT_EXP LE ON LE.ID_LAYOUT_EXP = D.LAYOUT_ETIQUETA"),
         QStringLiteral(" WHERE O.ID_ORDEM_PRODUCAO = :ID_ORDEM_PRODUCAO")};
     Q_VerificaDestino.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(op);
     Q_VerificaDestino.open();

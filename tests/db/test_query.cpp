@@ -124,6 +124,20 @@ TEST_F(QueryTest, FieldsAreFoundByNameAndTyped)
     }
 }
 
+TEST_F(QueryTest, RepeatedNamesAreToldApartInOrder)
+{
+    Query q;
+    q.sql() << "SELECT 'a' X1, 'b' x1, 'c' X2, 'd' \"X1\", 'e' X1";
+    q.open();
+    QStringList nomes;
+    for (int c = 0; c < q.fieldCount(); ++c)
+        nomes << q.field(c).name() + QLatin1Char('=') + q.field(c).asString();
+    // Names repeat ignoring case, as fields are found; unquoted ones come back in lower case.
+    EXPECT_EQ(nomes, (QStringList{"x1=a", "x1_1=b", "x2=c", "X1_2=d", "x1_3=e"}));
+    EXPECT_EQ(q.fieldByName("x1").asString(), "a");
+    EXPECT_EQ(q.field(1).typeOid(), 25u) << "the server's type: text";
+}
+
 TEST_F(QueryTest, RowsAreWalkedAndLocated)
 {
     Query q;

@@ -11,6 +11,12 @@ void PlantTest::SetUpTestSuite()
     conn_ = std::make_unique<PgConnection>(plant_->conninfo());
 }
 
+void PlantTest::plantaNova()
+{
+    TearDownTestSuite();
+    SetUpTestSuite();
+}
+
 void PlantTest::TearDownTestSuite()
 {
     conn_.reset();

@@ -13,6 +13,9 @@ protected:
     static void TearDownTestSuite();
     static PlantDatabase& plant() { return *plant_; }
     static PgConnection& db() { return *conn_; }
+    // A fresh copy of the plant for the running test, for tables of cases
+    // that each change the plant (the cases of one table share a suite).
+    static void plantaNova();
 
 private:
     static std::unique_ptr<PlantDatabase> plant_;

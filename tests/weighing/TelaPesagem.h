@@ -11,10 +11,12 @@
 #include "PgTest.h"
 #include "U_PesagemDesossa.h"
 #include "U_PesagemDesossaDetalhe.h"
+#include "U_PesagemQuarteioImpressora.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
@@ -124,6 +126,7 @@ protected:
         EXPECT_TRUE(lista_->cxGrid1->localiza(QStringLiteral("ID_ORDEM_PRODUCAO"), ordem)) << "order " << ordem;
         tela_ = std::make_unique<TF_PesagemDesossaDetalhe>(*lista_);
         tela_->show();
+        tela_->impressora()->definePorta(arquivoEtiquetas());
         return *tela_;
     }
 
@@ -161,10 +164,27 @@ protected:
     }
     std::string valor(const std::string& sql) const { return db().value(sql).value_or("<null>"); }
 
+    // The file the screen's label port names.
+    QString arquivoEtiquetas() const { return pastaEtiquetas_.filePath(QStringLiteral("etiquetas.prn")); }
+    // What the last label output wrote: its bytes, and its lines (CR LF ended, Windows-1252).
+    QByteArray bytesEtiquetas() const
+    {
+        QFile arquivo(arquivoEtiquetas());
+        return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+    }
+    QStringList linhasEtiquetas() const
+    {
+        QStringList linhas = QString::fromLatin1(bytesEtiquetas()).split(QStringLiteral("\r\n"));
+        if (!linhas.isEmpty() && linhas.last().isEmpty())
+            linhas.removeLast();
+        return linhas;
+    }
+
     DialogosRoteirizados dialogos;
     std::unique_ptr<SimuladorBalanca> tcp_;
     std::unique_ptr<SimuladorBalanca> serial_;
     QTemporaryDir pastaPty_;
+    QTemporaryDir pastaEtiquetas_;
     std::unique_ptr<TF_PesagemDesossa> lista_;
     std::unique_ptr<TF_PesagemDesossaDetalhe> tela_;
 };

@@ -425,3 +425,188 @@ TEST_F(ConfirmaCaixa, ACompositeBoxLeavesTheStockWhole)
 
 } // namespace
 } // namespace talvo::test
+
+// The labels of a recorded weighing, on a file port: the demo line's box
+// label, the destination's label, a layout missing or inactive (told, the
+// weighing stands), and a layout that fails (the weighing is undone).
+namespace talvo::test {
+namespace {
+
+class ConfirmaEtiqueta : public ConfirmaTest {
+protected:
+    void SetUp() override
+    {
+        plantaNova();
+        ConfirmaTest::SetUp();
+    }
+    // Only one of the two labels: the other would overwrite the file port.
+    static void somenteEtiquetaDaLinha()
+    {
+        db().exec("UPDATE talvo_pec.destino_abate SET imprime_etiqueta = 0");
+    }
+    static void somenteEtiquetaDoDestino()
+    {
+        db().exec("UPDATE talvo_pcp.linha_producao SET localiza_op_said_prod_codbarra = 0 WHERE id_linha_producao = 1");
+    }
+    // Whether this process still holds the file open.
+    static bool aberto(const QString& arquivo)
+    {
+        const QString alvo = QFileInfo(arquivo).canonicalFilePath();
+        for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System))
+            if (!alvo.isEmpty() && fd.symLinkTarget() == alvo)
+                return true;
+        return false;
+    }
+    // Confirms one weighing of this gross weight.
+    void confirma(double bruto)
+    {
+        esvazia();
+        ASSERT_TRUE(pesa(bruto));
+        tela_->B_Confirma->click();
+    }
+};
+
+TEST_F(ConfirmaEtiqueta, TheLineBoxLabelOfTheDemoPlant)
+{
+    somenteEtiquetaDaLinha();
+    prepara();
+    confirma(48.5);
+    EXPECT_EQ(avisos, QStringList());
+    const auto r = db().exec("SELECT to_char(id_pesagem_desossa, 'FM0000000000'), to_char(data_movimento, 'DD/MM/YYYY HH24:MI')"
+                             " FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 10011 AND numero = 6");
+    ASSERT_EQ(r.rows(), 1);
+    const QDate hoje = QDate::currentDate();
+    const QString lote = QStringLiteral("L%1%2").arg(hoje.toString(QStringLiteral("yy"))).arg(hoje.dayOfYear(), 3, 10, QLatin1Char('0')) +
+                         QStringLiteral("01");
+    EXPECT_EQ(linhasEtiquetas(),
+              (QStringList{
+                  "^XA^CI27^PW800^LL480",
+                  QStringLiteral("^FO30,25^A0N,30,30^FDFrigorífico Serra Azul S.A. - SIF 2154^FS"),
+                  // A fixed-width register: every field padded to its width.
+                  "^FO30,75^A0N,44,44^FD1001 - Traseiro Bovino Especial          ^FS",
+                  QStringLiteral("^FO30,135^A0N,30,30^FDLinha: Desossa Bovinos  OP: 1001  Peça: 0006^FS"),
+                  QStringLiteral("^FO30,180^A0N,56,56^FDPeso líquido: 45,200 kg^FS"),
+                  "^FO30,215^A0N,26,26^FDCaixa: " + QString::fromStdString(r.text(0, 0)) + "   Lote: " + lote + "^FS",
+                  QStringLiteral("^FO30,250^A0N,26,26^FDProdução: ") + hoje.toString(QStringLiteral("dd/MM/yyyy")) +
+                      "   Pesagem: " + QString::fromStdString(r.text(0, 1)) + "^FS",
+                  "^FO30,300^BY2^BCN,100,Y,N,N^FDOP00000100100001001^FS",
+                  "^FO640,300^XGR:SIF.GRF,6,6^FS",
+                  "^XZ"}));
+    // The label printer's code page, every line ended by CR LF.
+    const QByteArray bytes = bytesEtiquetas();
+    EXPECT_TRUE(bytes.contains("Pe\xE7" "a: 0006^FS\r\n^FO30,180"));
+    EXPECT_TRUE(bytes.endsWith("^XZ\r\n"));
+    EXPECT_FALSE(aberto(arquivoEtiquetas()));
+}
+
+TEST_F(ConfirmaEtiqueta, TheDestinationLabelAndALayoutMadeInactiveBetweenTwoWeighings)
+{
+    somenteEtiquetaDoDestino();
+    prepara();
+    confirma(48.5);
+    EXPECT_EQ(avisos, QStringList());
+    const QStringList linhas = linhasEtiquetas();
+    ASSERT_EQ(linhas.size(), 8);
+    // No carcass label was read: lot and day are empty pieces of their register.
+    EXPECT_EQ(linhas.at(3), QString("^FO30,120^A0N,30,30^FDLOTE: DIA: ^FS"));
+    EXPECT_TRUE(linhas.at(4).contains(QStringLiteral("PRODUÇÃO: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+        << linhas.at(4).toStdString();
+    EXPECT_EQ(linhas.at(5), "^FO30,210^A0N,30,30^FDVALIDADE: " +
+                                QDate::currentDate().addDays(10).toString(QStringLiteral("dd/MM/yyyy")) + "^FS");
+
+    QFile::remove(arquivoEtiquetas());
+    db().exec("UPDATE talvo_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 2");
+    confirma(50.0);
+    EXPECT_EQ(avisos, QStringList{"O Layout (2) encontra-se inativo! Por favor, verifique!"});
+    EXPECT_FALSE(QFile::exists(arquivoEtiquetas())) << "nothing printed";
+    EXPECT_EQ(novas(), (std::vector<std::string>{"6:45.200", "7:46.700"})) << "the weighing stands";
+    EXPECT_TRUE(tela_->v_erro);
+}
+
+struct CasoSemLayout {
+    const char* nome;
+    const char* prepara;
+    const char* mensagem;
+};
+
+class ConfirmaSemLayout : public ConfirmaEtiqueta, public ::testing::WithParamInterface<CasoSemLayout> {};
+
+TEST_P(ConfirmaSemLayout, ToldToTheOperatorAndTheWeighingStands)
+{
+    db().exec(GetParam().prepara);
+    prepara();
+    confirma(48.5);
+    EXPECT_EQ(avisos, QStringList{QString::fromUtf8(GetParam().mensagem)});
+    EXPECT_FALSE(QFile::exists(arquivoEtiquetas()));
+    EXPECT_EQ(novas(), std::vector<std::string>{"6:45.200"});
+    EXPECT_TRUE(tela_->v_erro);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ConfirmaSemLayout,
+    ::testing::Values(
+        CasoSemLayout{"DestinationWithout",
+                      "UPDATE talvo_pec.destino_abate SET layout_etiqueta = NULL;"
+                      "UPDATE talvo_pcp.linha_producao SET localiza_op_said_prod_codbarra = 0",
+                      "É necessário configurar o Layout de Etiqueta no cadastro Destino do Abate!!!"},
+        CasoSemLayout{"LineWithout",
+                      "UPDATE talvo_pec.destino_abate SET imprime_etiqueta = 0;"
+                      "UPDATE talvo_pcp.linha_producao SET id_layout_etq_entrada_desossa = NULL",
+                      "É necessário configurar o Layout de Etiqueta no Cadastro de Linha de Produção!!!"},
+        CasoSemLayout{"LineInactive",
+                      "UPDATE talvo_pec.destino_abate SET imprime_etiqueta = 0;"
+                      "UPDATE talvo_ven.layout_exp SET ativo = NULL WHERE id_layout_exp = 1",
+                      "O Layout (Etiqueta de caixa - Desossa) encontra-se inativo! Por favor, verifique!"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+struct CasoFalha {
+    const char* nome;
+    const char* prepara;
+    const char* erro;
+    bool criouArquivo;  // the output was opened before the failure
+    const char* porta = nullptr;  // the label port, when not the test's file
+};
+
+class ConfirmaFalhaEtiqueta : public ConfirmaEtiqueta, public ::testing::WithParamInterface<CasoFalha> {};
+
+TEST_P(ConfirmaFalhaEtiqueta, UndoesTheWeighingWithTheOutputClosed)
+{
+    db().exec(GetParam().prepara);
+    const std::string estoque = valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto");
+    prepara();
+    if (GetParam().porta)
+        tela_->impressora()->definePorta(QString::fromUtf8(GetParam().porta));
+    confirma(48.5);
+    ASSERT_EQ(dialogos.vistos.size(), 1u);
+    EXPECT_EQ(dialogos.vistos[0].titulo, QStringLiteral(".:: Erro ::."));
+    EXPECT_TRUE(dialogos.vistos[0].texto.contains(QString::fromUtf8(GetParam().erro)))
+        << dialogos.vistos[0].texto.toStdString();
+    EXPECT_EQ(novas(), std::vector<std::string>{});
+    EXPECT_EQ(valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto"), estoque);
+    EXPECT_EQ(QFile::exists(arquivoEtiquetas()), GetParam().criouArquivo);
+    EXPECT_FALSE(aberto(arquivoEtiquetas()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ConfirmaFalhaEtiqueta,
+    ::testing::Values(
+        CasoFalha{"DataStatementWithoutAParameter",
+                  "UPDATE talvo_pcp.linha_producao SET localiza_op_said_prod_codbarra = 0 WHERE id_linha_producao = 1;"
+                  "UPDATE talvo_ven.layout_exp SET sql = 'SELECT CAST(:LOTE AS varchar) AS \"LOTE\"' WHERE id_layout_exp = 2",
+                  "Parâmetro \"DATA_PRODUCAO\" não encontrado!", true},
+        CasoFalha{"FieldNamingAMissingColumn",
+                  "UPDATE talvo_pec.destino_abate SET imprime_etiqueta = 0;"
+                  "INSERT INTO talvo_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, conteudo)"
+                  " VALUES (9001, 104, 9, 'V', 'NAO_EXISTE')",
+                  "Campo \"NAO_EXISTE\" não encontrado!", true},
+        CasoFalha{"BadFormatMask",
+                  "UPDATE talvo_pec.destino_abate SET imprime_etiqueta = 0;"
+                  "UPDATE talvo_ven.layout_exp_campo SET formato = 'FM99990D000D' WHERE id_layout_exp_campo = 1020",
+                  "decimal", true},
+        CasoFalha{"PortCannotBeOpened", "UPDATE talvo_pec.destino_abate SET imprime_etiqueta = 0",
+                  "Não foi possível abrir a porta de impressão \"/nonexistent/etiquetas.prn\"", false,
+                  "/nonexistent/etiquetas.prn"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace
+} // namespace talvo::test

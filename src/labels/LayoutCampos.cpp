@@ -1,0 +1,101 @@
+#include "LayoutCampos.h"
+
+#include "DatabaseError.h"
+#include "RotinasBanco.h"
+#include "SaidaEtiqueta.h"
+
+namespace talvo {
+
+TLayoutCampos::TLayoutCampos(const QString& alias) : Q_Dados(alias), Q_Campos(alias) {}
+
+void TLayoutCampos::vinculaParametros(Query& query, const Parametros& parametros)
+{
+    for (const auto& [nome, valor] : parametros)
+        query.paramByName(nome).setValue(valor);
+}
+
+void TLayoutCampos::Imprime(const QVariant& idLayout, const Parametros& parametros, SaidaEtiqueta& saida)
+{
+    const QString sqlDados = BuscaValor(QStringLiteral("TALVO_VEN.LAYOUT_EXP"), QStringLiteral("SQL"),
+                                        QStringLiteral("ID_LAYOUT_EXP"), QString(), idLayout)
+                                 .toString();
+    if (sqlDados.trimmed().isEmpty())
+        throw DatabaseError(
+            QStringLiteral("O Layout (%1) não tem a instrução SQL dos dados da etiqueta!").arg(idLayout.toString()));
+
+    Q_Dados.close();
+    Q_Dados.sql() = QStringList{sqlDados};
+    vinculaParametros(Q_Dados, parametros);
+    Q_Dados.open();
+
+    AbreCampos(idLayout, VarianteLayout::Tela);
+    sqlEtiqueta.clear();
+    for (Q_Campos.first(); !Q_Campos.eof(); Q_Campos.next())
+        AdicionaCampoLayout();
+
+    Query etiquetas(Q_Dados.databaseName());
+    etiquetas.sql() = QStringList{SqlEtiqueta(sqlEtiqueta, sqlDados)};
+    sqlEtiqueta.clear();
+    vinculaParametros(etiquetas, parametros);
+    etiquetas.open();
+    QStringList nomes;
+    for (int c = 0; c < etiquetas.fieldCount(); ++c)
+        nomes << etiquetas.field(c).name();
+    for (etiquetas.first(); !etiquetas.eof(); etiquetas.next()) {
+        QStringList valores;
+        for (int c = 0; c < etiquetas.fieldCount(); ++c)
+            valores << etiquetas.field(c).asString();
+        for (const QString& linha : LinhasDaEtiqueta(nomes, valores))
+            saida.EscreveLinha(linha);
+    }
+}
+
+void TLayoutCampos::AbreCampos(const QVariant& idLayout, VarianteLayout variante)
+{
+    const bool thread = variante == VarianteLayout::Thread;
+    unicode_ = false;
+    Q_Campos.close();
+    Q_Campos.sql() = QStringList{
+        thread ? QStringLiteral("SELECT /*PRG #8214*/ R.ORDEM AS ORDEM_REGISTRO, C.ORDEM, C.TIPO, C.FORMATO, C.TAMANHO,")
+               : QStringLiteral("SELECT R.ORDEM AS ORDEM_REGISTRO, C.ORDEM, C.TIPO, C.FORMATO, C.TAMANHO,"),
+        thread ? QStringLiteral("       C.CONTEUDO, C.NOME, R.FIXO, C.ELIMINA_ESPACO_VAZIO")
+               : QStringLiteral("       C.CONTEUDO, C.NOME, R.FIXO"),
+        QStringLiteral("  FROM TALVO_VEN.LAYOUT_EXP_CAMPO C"),
+        QStringLiteral("  JOIN TALVO_VEN.LAYOUT_EXP_REGISTRO R ON R.ID_LAYOUT_EXP_REGISTRO = C.ID_LAYOUT_EXP_REGISTRO"),
+        QStringLiteral(" WHERE R.ID_LAYOUT_EXP = :ID_LAYOUT_EXP"),
+        QStringLiteral(" ORDER BY R.ORDEM, C.ORDEM")};
+    Q_Campos.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setValue(idLayout);
+    Q_Campos.open();
+}
+
+void TLayoutCampos::AdicionaCampoLayout()
+{
+    acrescentaCampo(VarianteLayout::Tela);
+}
+
+void TLayoutCampos::MontaCampoLayout()
+{
+    acrescentaCampo(VarianteLayout::Thread);
+}
+
+void TLayoutCampos::acrescentaCampo(VarianteLayout variante)
+{
+    CampoLayout campo;
+    campo.ordemRegistro = Q_Campos.fieldByName(QStringLiteral("ORDEM_REGISTRO")).asString();
+    campo.fixo = Q_Campos.fieldByName(QStringLiteral("FIXO")).asInteger() == 1;
+    campo.tipo = Q_Campos.fieldByName(QStringLiteral("TIPO")).asString();
+    campo.formato = Q_Campos.fieldByName(QStringLiteral("FORMATO")).asString();
+    campo.tamanho = int(Q_Campos.fieldByName(QStringLiteral("TAMANHO")).asInteger());
+    campo.conteudo = Q_Campos.fieldByName(QStringLiteral("CONTEUDO")).asString();
+    if (variante == VarianteLayout::Thread)
+        campo.eliminaEspacoVazio = Q_Campos.fieldByName(QStringLiteral("ELIMINA_ESPACO_VAZIO")).asInteger() == 1;
+
+    TipoColunaLayout tipoColuna = TipoColunaLayout::Texto;
+    if (CampoVariavel(campo, variante))
+        tipoColuna = TipoColunaDoServidor(Q_Dados.fieldByName(campo.conteudo).typeOid());
+    AcrescentaExpressao(sqlEtiqueta, ExpressaoCampoLayout(campo, tipoColuna, variante), variante);
+    if (variante == VarianteLayout::Thread && campo.tipo == QLatin1String("U"))
+        unicode_ = true;
+}
+
+} // namespace talvo

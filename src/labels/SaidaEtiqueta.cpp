@@ -1,0 +1,91 @@
+#include "SaidaEtiqueta.h"
+
+#include "ComPort.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace talvo {
+
+namespace {
+
+[[noreturn]] void falha(const QString& texto)
+{
+    throw std::runtime_error(texto.toStdString());
+}
+
+} // namespace
+
+SaidaEtiqueta::SaidaEtiqueta(const QString& porta) : porta_(porta)
+{
+    if (porta == QLatin1String("TSPRN")) {
+        impressora_ = std::make_unique<ImpressoraTexto>();
+        return;
+    }
+    arquivo_.setFileName(CaminhoDispositivo(porta));
+    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        falha(QStringLiteral("Não foi possível abrir a porta de impressão \"%1\" (%2): %3")
+                  .arg(porta, arquivo_.fileName(), arquivo_.errorString()));
+}
+
+SaidaEtiqueta::~SaidaEtiqueta()
+{
+    try {
+        Fecha();
+    } catch (...) {
+        // Closing after a failure: the failure that brought us here is the one reported.
+    }
+}
+
+void SaidaEtiqueta::EscreveLinha(const QString& linha)
+{
+    if (impressora_) {
+        impressora_->Escreve(linha + QStringLiteral("\r\n"));
+        return;
+    }
+    if (!arquivo_.isOpen())
+        falha(QStringLiteral("A porta de impressão \"%1\" está fechada.").arg(porta_));
+    if (arquivo_.write(TextoWindows1252(linha) + "\r\n") < 0)
+        falha(QStringLiteral("Erro ao gravar na porta de impressão \"%1\": %2").arg(porta_, arquivo_.errorString()));
+}
+
+void SaidaEtiqueta::Fecha()
+{
+    if (impressora_) {
+        const auto impressora = std::move(impressora_);
+        impressora->Fecha();
+        return;
+    }
+    if (!arquivo_.isOpen())
+        return;
+    const bool gravou = arquivo_.flush();
+    const QString erro = arquivo_.errorString();
+    arquivo_.close();
+    if (!gravou)
+        falha(QStringLiteral("Erro ao gravar na porta de impressão \"%1\": %2").arg(porta_, erro));
+}
+
+QByteArray TextoWindows1252(const QString& texto)
+{
+    // 0x80 to 0x9F; 0 where the code page has no character.
+    static constexpr std::array<char16_t, 32> altos = {
+        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+        0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes += char(u);
+            continue;
+        }
+        char byte = '?';
+        for (size_t i = 0; i < altos.size(); ++i)
+            if (altos[i] != 0 && altos[i] == u)
+                byte = char(0x80 + i);
+        bytes += byte;
+    }
+    return bytes;
+}
+
+} // namespace talvo
