@@ -48,6 +48,24 @@ std::optional<QString> chaveDaLinha(const QString& linha)
     return t.left(igual).trimmed();
 }
 
+void gravaLinhas(const QString& arquivo, const QStringList& linhas)
+{
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, f.errorString()).toStdString());
+    f.write((linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!f.commit())
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, f.errorString()).toStdString());
+}
+
+// The graphic-download port record's mark; the port follows it on the same line.
+const QString MarcaPorta = QStringLiteral("[PORTA]");
+
+bool registroPorta(const QString& linha)
+{
+    return linha.startsWith(MarcaPorta, Qt::CaseInsensitive);
+}
+
 bool mesmoNome(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -109,13 +127,26 @@ void GravaIni(const QString& arquivo, const QString& secao, const QString& chave
         linhas.insert(p.fim, linha);
     else
         linhas << QLatin1Char('[') + secao + QLatin1Char(']') << linha;
+    gravaLinhas(arquivo, linhas);
+}
 
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, f.errorString()).toStdString());
-    f.write((linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!f.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, f.errorString()).toStdString());
+QString LePortaGrf(const QString& arquivo)
+{
+    const QStringList linhas = linhasDoArquivo(arquivo);
+    if (linhas.isEmpty() || !registroPorta(linhas.first()))
+        return {};
+    return linhas.first().mid(MarcaPorta.size()).trimmed();
+}
+
+void GravaPortaGrf(const QString& arquivo, const QString& porta)
+{
+    QStringList linhas = linhasDoArquivo(arquivo);
+    const QString registro = MarcaPorta + QLatin1Char(' ') + porta;
+    if (!linhas.isEmpty() && registroPorta(linhas.first()))
+        linhas.first() = registro;
+    else
+        linhas.prepend(registro);
+    gravaLinhas(arquivo, linhas);
 }
 
 } // namespace talvo

@@ -18,4 +18,13 @@ QString LeIni(const QString& arquivo, const QString& secao, const QString& chave
 // its section); raises std::runtime_error when the file cannot be written.
 void GravaIni(const QString& arquivo, const QString& secao, const QString& chave, const QString& valor);
 
+// The graphic-download port of PORT.INI's first-line record: the text after
+// "[PORTA]", trimmed; empty when the file is missing or does not start with
+// the record.
+QString LePortaGrf(const QString& arquivo);
+// Stores "[PORTA] " + porta as the file's first line, in place of the record
+// already there; every other line stays. Raises std::runtime_error when the
+// file cannot be written.
+void GravaPortaGrf(const QString& arquivo, const QString& porta);
+
 } // namespace talvo

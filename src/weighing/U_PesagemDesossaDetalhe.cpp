@@ -10,6 +10,7 @@
 #include "Portas.h"
 #include "RotinasBanco.h"
 #include "U_ControleParadaProducao.h"
+#include "U_ImpressaoEtiquetaInternaGRF.h"
 #include "U_PesagemQuarteioImpressora.h"
 #include "ArquivoIni.h"
 
@@ -444,10 +445,11 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     hTeclas->addStretch();
     layout->addWidget(teclas);
 
-    // The toolbar: the return of raw material, the label printer.
+    // The toolbar: the return of raw material, the label printer and its graphics.
     btnRetornar = botao(this, "btnRetornar", QStringLiteral("&Retornar Matéria-Prima"));
     btnImpressora = botao(this, "btnImpressora", QStringLiteral("&Impressora"));
-    for (QToolButton* b : {btnRetornar, btnImpressora}) {
+    btnCarregarGrf = botao(this, "btnCarregarGrf", QStringLiteral("&Carregar GRF"));
+    for (QToolButton* b : {btnRetornar, btnImpressora, btnCarregarGrf}) {
         b->setAutoRaise(true);
         b->setMinimumHeight(0);
         ToolBar1->addWidget(b);
@@ -553,6 +555,10 @@ void TF_PesagemDesossaDetalhe::conecta()
     ConectaProtegido(btnOp, &QToolButton::clicked, this, [this] { btnOpClick(); });
     ConectaProtegido(btnImpressora, &QToolButton::clicked, this,
                      [this] { Interacao::atual().exibe(*F_PesagemQuarteioImpressora); });
+    ConectaProtegido(btnCarregarGrf, &QToolButton::clicked, this, [this] {
+        abreLayouts();
+        CarregaPacotesGrf(layoutsEmUso);
+    });
     conectaProduto();
 }
 

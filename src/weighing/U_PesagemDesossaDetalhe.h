@@ -165,6 +165,7 @@ public:
     QToolButton* b_parar;  // Alt+F12
     QToolButton* btnRetornar;
     QToolButton* btnImpressora;
+    QToolButton* btnCarregarGrf;
 };
 
 class TF_PesagemDesossaDetalhe : public TCF_PesagemDesossaDetalhe {
@@ -307,7 +308,7 @@ public:
     int indexFormaEntradaAntigo = -1;
     int numero_carcaca = 1;
     double id_parametro_lote = 0;
-    double FpLayout = 0;
+    QList<QVariant> layoutsEmUso;  // label layouts of the order, the weighed products and the line (abreLayouts)
     bool leitor_usb = false;
     bool utiliza_rfid = false;
     bool ValidandoPallet = false;

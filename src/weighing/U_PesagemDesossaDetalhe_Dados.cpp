@@ -457,7 +457,6 @@ void TF_PesagemDesossaDetalhe::abreLayouts()
         QStringLiteral(" WHERE O.ID_ORDEM_PRODUCAO = :ID_ORDEM_PRODUCAO")};
     Q_VerificaDestino.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(op);
     Q_VerificaDestino.open();
-    FpLayout = Q_VerificaDestino.fieldByName(QStringLiteral("LAYOUT")).asFloat();
 
     Q_EtiquetasMaterial.close();
     Q_EtiquetasMaterial.sql() = QStringList{
@@ -470,12 +469,16 @@ void TF_PesagemDesossaDetalhe::abreLayouts()
     Q_EtiquetasMaterial.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(op);
     Q_EtiquetasMaterial.open();
 
+    // The destination's, the weighed materials' and the line's layouts.
+    layoutsEmUso = {Q_VerificaDestino.valorAtual(QStringLiteral("LAYOUT"))};
+    for (Q_EtiquetasMaterial.first(); !Q_EtiquetasMaterial.eof(); Q_EtiquetasMaterial.next())
+        layoutsEmUso << Q_EtiquetasMaterial.fieldByName(QStringLiteral("ID_LAYOUT_EXP")).value();
+    layoutsEmUso << contexto_.linha(QStringLiteral("ID_LAYOUT_ETQ_ENTRADA_DESOSSA"));
     constexpr int LayoutsEmUso = 33;
     LimpaClausulaIn(LayoutsEmUso);
-    InsereClausulaIn(LayoutsEmUso, FpLayout);
-    for (Q_EtiquetasMaterial.first(); !Q_EtiquetasMaterial.eof(); Q_EtiquetasMaterial.next())
-        InsereClausulaIn(LayoutsEmUso, Q_EtiquetasMaterial.fieldByName(QStringLiteral("ID_LAYOUT_EXP")).asFloat());
-    InsereClausulaIn(LayoutsEmUso, contexto_.linha(QStringLiteral("ID_LAYOUT_ETQ_ENTRADA_DESOSSA")).toDouble());
+    for (const QVariant& layout : layoutsEmUso)
+        if (!layout.isNull())
+            InsereClausulaIn(LayoutsEmUso, layout.toDouble());
 
     Q_Grf.close();
     Q_Grf.sql() = QStringList{

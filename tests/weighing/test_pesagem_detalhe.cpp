@@ -5,6 +5,7 @@
 #include "NumEdit.h"
 #include "QtPrint.h"
 #include "TelaPesagem.h"
+#include "U_ImpressaoEtiquetaInternaGRF.h"
 
 #include <gtest/gtest.h>
 
@@ -561,6 +562,32 @@ TEST_F(PesagemSerial, ToledoOnAPseudoTerminalIsWeighedAfterTwoEqualStableFrames)
 }
 
 // ---------------------------------------------------------------- screenshots
+
+// "&Carregar GRF": the package form over the label layouts in use — the
+// order's destination (2), the weighed product's material (3) and the line (1).
+class PesagemGraficos : public TelaPesagemTest {};
+TEST_F(PesagemGraficos, CarregarGrfOffersThePackagesOfTheLayoutsInUse)
+{
+    db().exec("INSERT INTO talvo_pcp.pacote_grf (id_pacote_grf, descricao) VALUES (3, 'Símbolos de conservação')");
+    TF_PesagemDesossaDetalhe& tela = abre();
+    QStringList layouts, pacotes;
+    dialogos.responde([&](QDialog& d) {
+        auto* form = qobject_cast<TF_ImpressaoEtiquetaInternaGRF*>(&d);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->show();
+        for (int i = 0; i < form->cxGrid2->quantidadeLinhas(); ++i)
+            layouts << form->cxGrid2->valor(i, QStringLiteral("ID_LAYOUT_EXP")).toString();
+        for (int i = 0; i < form->cxGrid1->quantidadeLinhas(); ++i)
+            pacotes << form->cxGrid1->valor(i, QStringLiteral("ID_PACOTE_GRF")).toString() + QLatin1Char('=') +
+                           form->cxGrid1->valor(i, QStringLiteral("SELECIONADO")).toString();
+        return int(QDialog::Accepted);
+    });
+    tela.btnCarregarGrf->click();
+    EXPECT_EQ(layouts, (QStringList{"1", "2", "3"}));
+    // Layout 1 needs the SIF stamp (2), layout 3 the logo (1); nothing needs package 3.
+    EXPECT_EQ(pacotes, (QStringList{"1=1", "2=1", "3=0"}));
+}
 
 class PesagemTelas : public TelaPesagemTest {};
 TEST_F(PesagemTelas, EachEntryFormWithALiveWeight)
