@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
 # Runs the terminal on the local demo plant: installs what is missing, builds,
 # starts the local PostgreSQL cluster, creates the demo plant database (kept
-# between runs) and opens the production-entry screen through the standalone
-# host, logged in as the demo operator. Labels go to data/terminal/etiquetas.prn.
+# between runs), starts the scale simulator behind the demo terminal's network
+# scale (127.0.0.1:9101) and opens the production-entry screen through the
+# standalone host, logged in as the demo operator. Labels go to
+# data/terminal/etiquetas.prn.
 #
-#   scripts/run.sh [--reset] [host options]
+#   scripts/run.sh [--reset] [--demo] [host options]
 #     --reset            recreate the demo plant from db/
+#     --demo             no window needed: play a typical weighing through the
+#                        screens on Qt's offscreen platform and print the order,
+#                        the weighing recorded and its label
 #     --language 1|2|3   Portuguese, Spanish, English
 #     --non-modal        open the screen without the clock check
 #
-# Without a display, run it on Qt's offscreen platform
-# (QT_QPA_PLATFORM=offscreen scripts/run.sh) or under xvfb-run.
+# Without a display, use --demo, or run the screens on a virtual display
+# (xvfb-run -a scripts/run.sh).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${TALVO_BUILD_DIR:-$ROOT/build}"
 
 reset=()
+demo=0
 host_options=()
 for arg in "$@"; do
   case "$arg" in
     --reset) reset=(--reset) ;;
+    --demo) demo=1 ;;
     *) host_options+=("$arg") ;;
   esac
 done
@@ -27,11 +34,14 @@ done
 bash "$ROOT/scripts/setup.sh"
 bash "$ROOT/scripts/db.sh" demo "${reset[@]}"
 
-if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]]; then
+if (( demo )); then
+  export QT_QPA_PLATFORM=offscreen
+  host_options+=(--demo)
+elif [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]]; then
   cat >&2 <<'MSG'
-No display to show the terminal on. To run it headless:
-  QT_QPA_PLATFORM=offscreen scripts/run.sh     (Qt's offscreen platform; nothing is seen)
-  xvfb-run -a scripts/run.sh                   (a virtual X display; apt-get install xvfb)
+No display to show the terminal on. Without one:
+  scripts/run.sh --demo        plays a typical weighing through the screens and prints what happened
+  xvfb-run -a scripts/run.sh   the screens on a virtual X display (apt-get install xvfb)
 MSG
   exit 1
 fi
@@ -45,5 +55,14 @@ if [[ ! -f "$TERMINAL_DIR/PORT.INI" ]]; then
 fi
 cd "$TERMINAL_DIR"
 
+# The demo scale: pieces of about 48 and 62 kg settling and taken off again,
+# over and over (a real scale or another simulator on the port is left alone).
+"$BUILD_DIR/tools/talvo_scale_sim" --tcp 9101 --rate 10 --loop \
+  --script "0x10,23.4~x2,47.8~x2,48.5x40,0~x2,0x15,61.2~x3,62.35x40,0x15" >"$TERMINAL_DIR/balanca.log" 2>&1 &
+scale=$!
+trap 'kill "$scale" 2>/dev/null || true' EXIT
+sleep 0.5
+kill -0 "$scale" 2>/dev/null || echo "The scale simulator did not start (port 9101 in use?): see $TERMINAL_DIR/balanca.log" >&2
+
 export PGPASSWORD="${TALVO_DEMO_PASSWORD:-demo}"
-exec "$BUILD_DIR/src/host/talvo_host" --conninfo "$(bash "$ROOT/scripts/db.sh" demo-conninfo)" "${host_options[@]}"
+"$BUILD_DIR/src/host/talvo_host" --conninfo "$(bash "$ROOT/scripts/db.sh" demo-conninfo)" "${host_options[@]}"

@@ -5,8 +5,12 @@
 // the library.
 //
 //   talvo_host --conninfo "host=... dbname=... user=..." [--language 1|2|3]
-//              [--company N] [--non-modal] [--library PATH]
+//              [--company N] [--non-modal] [--library PATH] [--demo]
+// --demo plays a typical weighing of the demo plant through the screens and
+// prints what was recorded and the label (Demonstracao.h).
 // The password comes from PGPASSWORD or ~/.pgpass, as for any libpq program.
+
+#include "Demonstracao.h"
 
 #include <dlfcn.h>
 #include <libpq-fe.h>
@@ -60,7 +64,9 @@ void writeSessionRows(PGconn* conn, const QString& language, const QString& comp
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Ends before the library is unloaded: Qt modules only the library uses
+    // (multimedia for its sounds) go with it and must not outlive it.
+    auto app = std::make_unique<QApplication>(argc, argv);
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Opens the weighing terminal's production-entry screen."));
     options.addHelpOption();
@@ -73,8 +79,10 @@ int main(int argc, char** argv)
     const QCommandLineOption nonModal(QStringLiteral("non-modal"), QStringLiteral("Open the screen without waiting for it."));
     const QCommandLineOption library(QStringLiteral("library"), QStringLiteral("Path of the library."),
                                      QStringLiteral("path"), QStringLiteral(TALVO_LIBRARY_PATH));
-    options.addOptions({conninfo, language, company, nonModal, library});
-    options.process(app);
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Play a typical weighing of the demo plant and print what happened."));
+    options.addOptions({conninfo, language, company, nonModal, library, demo});
+    options.process(*app);
     if (options.value(conninfo).isEmpty())
         fail(QStringLiteral("no database given: use --conninfo or TALVO_CONNINFO"));
 
@@ -96,14 +104,20 @@ int main(int argc, char** argv)
     try {
         dbSync(nullptr, conn, nullptr);
         const bool modal = !options.isSet(nonModal);
-        open(nullptr, modal ? 1 : 0);
-        if (!modal)
-            status = app.exec();
+        if (options.isSet(demo))
+            status = talvo::host::DemonstraPesagem(conn, [open] { open(nullptr, 0); });
+        else if (modal)
+            open(nullptr, 1);
+        else
+            status = app->exec();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "talvo_host: %s\n", e.what());
         status = 1;
     }
+    // Windows the library closed are deleted later: before its code goes away.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     libExit();
+    app.reset();
     dlclose(lib);
     PQfinish(conn);
     return status;

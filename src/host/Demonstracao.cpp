@@ -1,0 +1,161 @@
+#include "Demonstracao.h"
+
+#include "RoteiroTelas.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextStream>
+#include <QToolButton>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace talvo::host {
+
+namespace {
+
+using Linhas = std::vector<QStringList>;
+
+// The rows of a statement with text parameters; raises with the server's message.
+Linhas consulta(PGconn* conn, const char* sql, const std::vector<QByteArray>& parametros = {})
+{
+    std::vector<const char*> valores;
+    for (const QByteArray& p : parametros)
+        valores.push_back(p.constData());
+    std::unique_ptr<PGresult, void (*)(PGresult*)> r(
+        PQexecParams(conn, sql, int(valores.size()), nullptr, valores.data(), nullptr, nullptr, 0), &PQclear);
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        throw std::runtime_error(PQresultErrorMessage(r.get()));
+    Linhas linhas;
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        QStringList colunas;
+        for (int c = 0; c < PQnfields(r.get()); ++c)
+            colunas << QString::fromUtf8(PQgetvalue(r.get(), i, c));
+        linhas.push_back(colunas);
+    }
+    return linhas;
+}
+
+void imprime(const QString& texto)
+{
+    std::fputs(texto.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela, const PesagemDemonstrada& pesagem)
+{
+    const QByteArray linha = QByteArray::number(pesagem.linha), op = QByteArray::number(pesagem.op);
+    const Linhas ordem = consulta(conn,
+                                  "SELECT o.id_ordem_producao, pr.codigo_produto || ' - ' || pr.descricao,"
+                                  "       l.id_linha_producao || ' - ' || l.descricao,"
+                                  "       COALESCE((SELECT max(p.numero) FROM talvo_pec.pesagem_desossa p"
+                                  "                  WHERE p.id_ordem_producao = o.id_ordem_producao), 0),"
+                                  "       to_char(t.data_programacao, 'YYYY-MM-DD')"
+                                  "  FROM talvo_pcp.ordem_producao o"
+                                  "  JOIN talvo_pcp.tabela_pcp t ON t.id_tabela_pcp = o.id_tabela_pcp"
+                                  "  JOIN talvo_pcp.linha_producao l ON l.id_linha_producao = t.id_linha_producao"
+                                  "  JOIN talvo_ven.produto pr ON pr.sequencial_produto = o.sequencial_produto"
+                                  " WHERE o.id_tabela_pcp = $1::numeric AND t.id_linha_producao = $2::numeric",
+                                  {op, linha});
+    if (ordem.empty()) {
+        imprime(QStringLiteral("A O.P. %1 não está na linha %2 do banco.").arg(pesagem.op).arg(pesagem.linha));
+        return 1;
+    }
+    const QStringList& o = ordem.front();
+    imprime(QStringLiteral("Linha de produção: %1").arg(o[2]));
+    imprime(QStringLiteral("O.P. %1 (ordem %2) de %3, produto %4; %5 pesagens antes desta")
+                .arg(pesagem.op)
+                .arg(o[0], QDate::fromString(o[4], Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy")), o[1], o[3]));
+
+    using namespace roteiro;
+    QString portaEtiqueta;
+    QWidget* tela = nullptr;
+    Roteiro r(60000);
+    r.passo(QStringLiteral("tela Entrada Produção"), [] { return Janela(QStringLiteral("F_PesagemDesossa")) != nullptr; });
+    // The order's own day: a demo plant made on another day still has its orders.
+    r.acao(QStringLiteral("linha e data"), [&] {
+        EscolheLinha(Janela(QStringLiteral("F_PesagemDesossa")), pesagem.linha);
+        EscolheData(Janela(QStringLiteral("F_PesagemDesossa")), QDate::fromString(o[4], Qt::ISODate));
+    });
+    r.passo(QStringLiteral("O.P. na lista"),
+            [&] { return EscolheOrdem(Janela(QStringLiteral("F_PesagemDesossa")), pesagem.op); });
+    r.acao(QStringLiteral("I&niciar"), [] {
+        Controle<QToolButton>(Janela(QStringLiteral("F_PesagemDesossa")), QStringLiteral("btnIniciar"))->click();
+    });
+    r.passo(QStringLiteral("tela de pesagem"), [&] {
+        tela = JanelaAtiva(QStringLiteral("F_PesagemDesossaDetalhe"));
+        return tela != nullptr;
+    });
+    r.acao(QStringLiteral("produto"), [&] { Digita(tela, QStringLiteral("Edit3"), pesagem.produto); });
+    // A valid product opens the weighing by itself in the scale form; F1 when it did not.
+    const auto f1 = [&] { return Controle<QToolButton>(tela, QStringLiteral("SpeedButton10")); };
+    r.acao(QStringLiteral("F1"), [&] {
+        if (f1()->text() == QLatin1String("F1-&Abrir"))
+            Tecla(tela, Qt::Key_F1);
+    });
+    r.passo(QStringLiteral("pesagem aberta"), [&] { return f1()->text() == QLatin1String("F1-E&ncerrar"); });
+    // The scale's next piece, after it has shown an empty scale; automatic weighing confirms it by itself.
+    r.passo(QStringLiteral("peso da balança"), [&] {
+        return Controle<QToolButton>(tela, QStringLiteral("B_Confirma"))->isEnabled() ||
+               Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible();
+    });
+    r.acao(QStringLiteral("F5"), [&] {
+        imprime(QStringLiteral("Peso tomado da balança: %1 kg")
+                    .arg(Controle<QLineEdit>(tela, QStringLiteral("Edit2"))->text()));
+        if (!Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible())
+            Tecla(tela, Qt::Key_F5);
+    });
+    r.passo(QStringLiteral("Peso Confirmado!"),
+            [&] { return Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible(); });
+    r.acao(QStringLiteral("sair da pesagem"), [&] {
+        QWidget* impressora = Controle<QWidget>(tela, QStringLiteral("F_PesagemQuarteioImpressora"));
+        portaEtiqueta = Controle<QComboBox>(impressora, QStringLiteral("ComboBox1"))->currentText();
+        Controle<QToolButton>(tela, QStringLiteral("B_Sair"))->click();
+    });
+    r.passo(QStringLiteral("tela de pesagem fechada"),
+            [] { return Janela(QStringLiteral("F_PesagemDesossaDetalhe")) == nullptr; });
+    r.acao(QStringLiteral("sair"), [] {
+        Controle<QToolButton>(Janela(QStringLiteral("F_PesagemDesossa")), QStringLiteral("B_Sair"))->click();
+    });
+
+    const bool jogou = r.executa(abreTela);
+    for (const QString& m : r.mensagens())
+        imprime(QStringLiteral("Mensagem: %1").arg(m));
+    if (!jogou) {
+        imprime(QStringLiteral("A demonstração parou: %1").arg(r.falha()));
+        return 1;
+    }
+
+    const Linhas pesagens = consulta(
+        conn,
+        "SELECT numero, to_char(peso, 'FM999990.000'), forma_entrada, usuario, nome_terminal,"
+        "       to_char(data_movimento, 'DD/MM/YYYY HH24:MI:SS')"
+        "  FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = $1::numeric AND numero > $2::numeric ORDER BY numero",
+        {o[0].toUtf8(), o[3].toUtf8()});
+    imprime(QStringLiteral("Pesagens gravadas em TALVO_PEC.PESAGEM_DESOSSA:"));
+    for (const QStringList& p : pesagens)
+        imprime(QStringLiteral("  nº %1  %2 kg  forma %3  usuário %4  terminal %5  %6").arg(p[0], p[1], p[2], p[3], p[4], p[5]));
+    const Linhas situacao =
+        consulta(conn, "SELECT situacao FROM talvo_pcp.ordem_producao WHERE id_ordem_producao = $1::numeric", {o[0].toUtf8()});
+    imprime(QStringLiteral("Situação da ordem: %1").arg(situacao.empty() ? QString() : situacao.front().front()));
+
+    QFile etiqueta(portaEtiqueta);
+    if (!etiqueta.open(QIODevice::ReadOnly)) {
+        imprime(QStringLiteral("Etiqueta: a porta \"%1\" não é um arquivo que se possa ler.").arg(portaEtiqueta));
+        return 1;
+    }
+    imprime(QStringLiteral("Etiqueta em %1:").arg(portaEtiqueta));
+    // The label printers' Windows-1252 reads as Latin-1 for every letter a label carries.
+    for (const QString& l : QString::fromLatin1(etiqueta.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        imprime(QStringLiteral("  ") + l);
+    return pesagens.empty() ? 1 : 0;
+}
+
+} // namespace talvo::host

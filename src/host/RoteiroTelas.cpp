@@ -1,0 +1,200 @@
+#include "RoteiroTelas.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+
+#include <stdexcept>
+
+namespace talvo::roteiro {
+
+namespace {
+
+// Windows the steps drive themselves; every other modal dialog is a message.
+const QStringList Telas{QStringLiteral("F_PesagemDesossa"), QStringLiteral("F_PesagemDesossaDetalhe")};
+
+void enviaTecla(QWidget* alvo, int tecla, Qt::KeyboardModifiers modificadores)
+{
+    QKeyEvent pressiona(QEvent::KeyPress, tecla, modificadores);
+    QKeyEvent solta(QEvent::KeyRelease, tecla, modificadores);
+    QApplication::sendEvent(alvo, &pressiona);
+    QApplication::sendEvent(alvo, &solta);
+}
+
+} // namespace
+
+QWidget* Janela(const QString& nome)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == nome && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QWidget* JanelaAtiva(const QString& nome)
+{
+    QWidget* ativa = QApplication::activeWindow();
+    return ativa && ativa->objectName() == nome ? ativa : nullptr;
+}
+
+void Tecla(QWidget* janela, int tecla, Qt::KeyboardModifiers modificadores)
+{
+    QWidget* foco = janela->focusWidget();
+    enviaTecla(foco && foco->isVisible() ? foco : janela, tecla, modificadores);
+}
+
+void Digita(QWidget* janela, const QString& edit, const QString& texto)
+{
+    auto* e = Controle<QLineEdit>(janela, edit);
+    e->setFocus();
+    e->setText(texto);
+    enviaTecla(e, Qt::Key_Return, Qt::NoModifier);
+}
+
+void EscolheLinha(QWidget* entradaProducao, qint64 idLinha)
+{
+    auto* linhas = Controle<QComboBox>(entradaProducao, QStringLiteral("DBLookupComboBox2"));
+    const int i = linhas->findData(idLinha);
+    if (i < 0)
+        throw std::runtime_error(QStringLiteral("a linha %1 não é oferecida").arg(idLinha).toStdString());
+    linhas->setCurrentIndex(i);
+    QMetaObject::invokeMethod(linhas, "activated", Q_ARG(int, i));
+}
+
+void EscolheData(QWidget* entradaProducao, const QDate& data)
+{
+    Controle<QDateEdit>(entradaProducao, QStringLiteral("AdrockDateTimeEdit1"))->setDate(data);
+}
+
+bool EscolheOrdem(QWidget* entradaProducao, qint64 idTabelaPcp)
+{
+    auto* grade = Controle<QWidget>(entradaProducao, QStringLiteral("cxGrid1"));
+    auto* tabela = grade->findChild<QTableView*>();
+    QAbstractItemModel* modelo = tabela ? tabela->model() : nullptr;
+    if (!modelo)
+        return false;
+    // The "O. P." column is hidden on this screen but still in the grid.
+    int coluna = -1;
+    for (int c = 0; c < modelo->columnCount() && coluna < 0; ++c)
+        if (modelo->headerData(c, Qt::Horizontal).toString() == QLatin1String("O. P."))
+            coluna = c;
+    for (int r = 0; coluna >= 0 && r < modelo->rowCount(); ++r)
+        if (modelo->index(r, coluna).data().toString() == QString::number(idTabelaPcp)) {
+            int visivel = 0;
+            while (visivel < modelo->columnCount() && tabela->isColumnHidden(visivel))
+                ++visivel;
+            tabela->setCurrentIndex(modelo->index(r, visivel));
+            return true;
+        }
+    return false;
+}
+
+Roteiro::Roteiro(int prazoPassoMs) : prazoPassoMs_(prazoPassoMs)
+{
+    relogio_.setInterval(20);
+    connect(&relogio_, &QTimer::timeout, this, [this] { tique(); });
+}
+
+void Roteiro::passo(const QString& descricao, Passo passo)
+{
+    etapas_.push_back({descricao, std::move(passo)});
+}
+
+void Roteiro::acao(const QString& descricao, std::function<void()> acao)
+{
+    passo(descricao, [this, descricao, acao = std::move(acao)] {
+        QTimer::singleShot(0, this, [this, descricao, acao] {
+            try {
+                acao();
+            } catch (const std::exception& e) {
+                if (falha_.isEmpty())
+                    falha_ = descricao + QStringLiteral(": ") + QString::fromUtf8(e.what());
+            }
+        });
+        return true;
+    });
+}
+
+bool Roteiro::executa(const std::function<void()>& chamada)
+{
+    atual_ = 0;
+    terminou_ = false;
+    falha_.clear();
+    inicioPasso_ = QDateTime::currentMSecsSinceEpoch();
+    relogio_.start();
+    chamada();
+    // Steps left after the call returned: play them in an event loop of our own.
+    while (!terminou_) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        tique();
+    }
+    relogio_.stop();
+    return falha_.isEmpty();
+}
+
+void Roteiro::tique()
+{
+    // Messages are answered even after the steps ended: closing may still ask.
+    if (respondeMensagem() || terminou_)
+        return;
+    if (falha_.isEmpty() && atual_ < etapas_.size()) {
+        const Etapa& etapa = etapas_[atual_];
+        try {
+            if (etapa.passo()) {
+                ++atual_;
+                inicioPasso_ = QDateTime::currentMSecsSinceEpoch();
+                return;
+            }
+        } catch (const std::exception& e) {
+            falha_ = etapa.descricao + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+        if (falha_.isEmpty() && QDateTime::currentMSecsSinceEpoch() - inicioPasso_ > prazoPassoMs_)
+            falha_ = etapa.descricao + QStringLiteral(": não aconteceu a tempo");
+        if (falha_.isEmpty())
+            return;
+    }
+    terminou_ = true;
+    if (!falha_.isEmpty())
+        // Nothing more to play: every window of the library goes, so the call returns.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+}
+
+bool Roteiro::respondeMensagem()
+{
+    auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialogo || Telas.contains(dialogo->objectName()))
+        return false;
+    QStringList textos;
+    if (auto* caixa = qobject_cast<QMessageBox*>(dialogo)) {
+        textos << caixa->text();
+    } else {
+        for (QLabel* l : dialogo->findChildren<QLabel*>())
+            if (l->isVisible() && !l->text().trimmed().isEmpty())
+                textos << l->text().trimmed();
+    }
+    mensagens_ << textos.join(QLatin1Char(' '));
+    // The answer that leaves things as they are: cancel, else OK.
+    for (const char* nome : {"B_Cancelar", "btnOk"})
+        if (auto* b = dialogo->findChild<QAbstractButton*>(QLatin1String(nome)); b && b->isVisible()) {
+            b->click();
+            return true;
+        }
+    if (auto* caixa = qobject_cast<QMessageBox*>(dialogo); caixa && caixa->defaultButton()) {
+        caixa->defaultButton()->click();
+        return true;
+    }
+    dialogo->accept();
+    return true;
+}
+
+} // namespace talvo::roteiro
