@@ -62,10 +62,15 @@ int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela, const 
                                   "  JOIN talvo_pcp.tabela_pcp t ON t.id_tabela_pcp = o.id_tabela_pcp"
                                   "  JOIN talvo_pcp.linha_producao l ON l.id_linha_producao = t.id_linha_producao"
                                   "  JOIN talvo_ven.produto pr ON pr.sequencial_produto = o.sequencial_produto"
-                                  " WHERE o.id_tabela_pcp = $1::numeric AND t.id_linha_producao = $2::numeric",
-                                  {op, linha});
+                                  " WHERE o.id_tabela_pcp = $1::numeric AND t.id_linha_producao = $2::numeric"
+                                  "   AND pr.codigo_produto = $3"
+                                  " ORDER BY o.id_ordem_producao LIMIT 1",
+                                  {op, linha, pesagem.produto.toUtf8()});
     if (ordem.empty()) {
-        imprime(QStringLiteral("A O.P. %1 não está na linha %2 do banco.").arg(pesagem.op).arg(pesagem.linha));
+        imprime(QStringLiteral("A O.P. %1 do produto %2 não está na linha %3 do banco.")
+                    .arg(pesagem.op)
+                    .arg(pesagem.produto)
+                    .arg(pesagem.linha));
         return 1;
     }
     const QStringList& o = ordem.front();
@@ -85,7 +90,7 @@ int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela, const 
         EscolheData(Janela(QStringLiteral("F_PesagemDesossa")), QDate::fromString(o[4], Qt::ISODate));
     });
     r.passo(QStringLiteral("O.P. na lista"),
-            [&] { return EscolheOrdem(Janela(QStringLiteral("F_PesagemDesossa")), pesagem.op); });
+            [&] { return EscolheOrdem(Janela(QStringLiteral("F_PesagemDesossa")), pesagem.op, pesagem.produto); });
     r.acao(QStringLiteral("I&niciar"), [] {
         Controle<QToolButton>(Janela(QStringLiteral("F_PesagemDesossa")), QStringLiteral("btnIniciar"))->click();
     });

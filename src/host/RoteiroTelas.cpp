@@ -74,24 +74,27 @@ void EscolheData(QWidget* entradaProducao, const QDate& data)
     Controle<QDateEdit>(entradaProducao, QStringLiteral("AdrockDateTimeEdit1"))->setDate(data);
 }
 
-bool EscolheOrdem(QWidget* entradaProducao, qint64 idTabelaPcp)
+bool EscolheOrdem(QWidget* entradaProducao, qint64 idTabelaPcp, const QString& codigoProduto)
 {
     auto* grade = Controle<QWidget>(entradaProducao, QStringLiteral("cxGrid1"));
     auto* tabela = grade->findChild<QTableView*>();
     QAbstractItemModel* modelo = tabela ? tabela->model() : nullptr;
     if (!modelo)
         return false;
-    // The "O. P." column is hidden on this screen but still in the grid.
-    int coluna = -1;
-    for (int c = 0; c < modelo->columnCount() && coluna < 0; ++c)
-        if (modelo->headerData(c, Qt::Horizontal).toString() == QLatin1String("O. P."))
-            coluna = c;
-    for (int r = 0; coluna >= 0 && r < modelo->rowCount(); ++r)
-        if (modelo->index(r, coluna).data().toString() == QString::number(idTabelaPcp)) {
-            int visivel = 0;
-            while (visivel < modelo->columnCount() && tabela->isColumnHidden(visivel))
-                ++visivel;
-            tabela->setCurrentIndex(modelo->index(r, visivel));
+    // The columns by their titles ("O. P." may be hidden, it is still in the grid).
+    const auto coluna = [modelo](const QString& titulo) {
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            if (modelo->headerData(c, Qt::Horizontal).toString() == titulo)
+                return c;
+        return -1;
+    };
+    const int op = coluna(QStringLiteral("O. P.")), produto = coluna(QStringLiteral("Produto"));
+    if (op < 0 || produto < 0)
+        return false;
+    for (int r = 0; r < modelo->rowCount(); ++r)
+        if (modelo->index(r, op).data().toString() == QString::number(idTabelaPcp) &&
+            modelo->index(r, produto).data().toString() == codigoProduto) {
+            tabela->setCurrentIndex(modelo->index(r, produto));
             return true;
         }
     return false;

@@ -40,8 +40,9 @@ void Digita(QWidget* janela, const QString& edit, const QString& texto);
 // Chooses the line and the production date of the production-entry screen.
 void EscolheLinha(QWidget* entradaProducao, qint64 idLinha);
 void EscolheData(QWidget* entradaProducao, const QDate& data);
-// Makes the order of that O. P. (table id) the current one of the production-entry list.
-bool EscolheOrdem(QWidget* entradaProducao, qint64 idTabelaPcp);
+// Makes the order of that O. P. (table id) and product the current one of the
+// production-entry list; false while the list does not show it.
+bool EscolheOrdem(QWidget* entradaProducao, qint64 idTabelaPcp, const QString& codigoProduto);
 
 // Steps played in order, each polled until it says it is done.
 class Roteiro : public QObject {

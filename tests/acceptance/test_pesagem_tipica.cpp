@@ -121,7 +121,7 @@ TEST_F(PesagemTipica, FromDBSyncToLibExit)
     // 1. Line and date, the order, "I&niciar".
     r.passo("lista de ordens", [] { return JanelaAtiva(QStringLiteral("F_PesagemDesossa")) != nullptr; });
     r.acao("linha 1", [] { EscolheLinha(Janela(QStringLiteral("F_PesagemDesossa")), 1); });
-    r.passo("O.P. 1001", [] { return EscolheOrdem(Janela(QStringLiteral("F_PesagemDesossa")), 1001); });
+    r.passo("O.P. 1001", [] { return EscolheOrdem(Janela(QStringLiteral("F_PesagemDesossa")), 1001, QStringLiteral("1001")); });
     r.acao("I&niciar", [] {
         Controle<QToolButton>(Janela(QStringLiteral("F_PesagemDesossa")), QStringLiteral("btnIniciar"))->click();
     });
