@@ -28,6 +28,7 @@ QToolButton* botao(QToolBar* barra, QWidget* dono, const char* nome, const QStri
     b->setText(texto);
     b->setToolTip(dica);
     b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);  // Tab and Enter go from field to field
     barra->addWidget(b);
     return b;
 }
@@ -88,6 +89,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent) : TDialogoFechamento(parent)
     connect(Novo1, &QAction::triggered, B_Novo, &QToolButton::click);
     connect(Grava1, &QAction::triggered, B_Grava, &QToolButton::click);
     connect(Sair1, &QAction::triggered, B_Sair, &QToolButton::click);
+    AplicaConvencoesTela(this);
     qApp->installEventFilter(this);
 }
 

@@ -3,6 +3,7 @@
 #include "Apresentador.h"
 #include "Query.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
@@ -33,6 +35,8 @@ QToolButton* botao(QToolBar* barra, QWidget* dono, const QString& nome, const QS
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setAutoRaise(true);
     b->setFixedHeight(26);
+    // Out of the tab order: Tab and Enter go from field to field, the buttons answer their keys and clicks.
+    b->setFocusPolicy(Qt::NoFocus);
     if (antes)
         barra->insertWidget(antes, b);
     else
@@ -56,7 +60,51 @@ bool daJanela(QWidget* janela, QObject* watched)
     return w && w->window() == janela;
 }
 
+// Sees the Alt+letter keys of one screen that several of its buttons show.
+class AtalhosAmbiguos : public QObject {
+public:
+    explicit AtalhosAmbiguos(QWidget* tela) : QObject(tela), tela_(tela) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        const auto* atalho = static_cast<QShortcutEvent*>(event);
+        auto* botao = qobject_cast<QAbstractButton*>(watched);
+        if (!atalho->isAmbiguous() || !botao || botao->window() != tela_)
+            return false;
+        // Qt would only move the focus between them; the first button made
+        // (the toolbar's come first) is clicked, as the key promises.
+        for (QAbstractButton* b : tela_->findChildren<QAbstractButton*>())
+            if (b->shortcut() == atalho->key() && b->isVisible() && b->isEnabled()) {
+                b->click();
+                return true;
+            }
+        return false;
+    }
+
+private:
+    QWidget* tela_;
+};
+
 } // namespace
+
+void AplicaConvencoesTela(QWidget* tela)
+{
+    // The style's grey for disabled texts hardly shows on the light
+    // backgrounds; this one still looks disabled and can be read (a fixed
+    // tare in a disabled edit is a figure the operator needs).
+    const QColor cinza(110, 110, 110);
+    QPalette cores = tela->palette();
+    for (const auto papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        cores.setColor(QPalette::Disabled, papel, cinza);
+    tela->setPalette(cores);
+    // The toolbars draw by their style sheets, which do not take the palette.
+    for (QToolBar* barra : tela->findChildren<QToolBar*>())
+        barra->setStyleSheet(barra->styleSheet() + QStringLiteral(" QToolButton:disabled { color: %1; }").arg(cinza.name()));
+    new AtalhosAmbiguos(tela);
+}
 
 void TDialogoFechamento::closeEvent(QCloseEvent* event)
 {
@@ -105,6 +153,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : TDialogoFechamento(parent)
     Conteudo->setObjectName(QStringLiteral("Conteudo"));
     layout->addWidget(Panel_ToolBar);
     layout->addWidget(Conteudo, 1);
+    AplicaConvencoesTela(this);
 }
 
 QToolButton* TF_Global_Form5::adicionaBotao(const QString& nome, const QString& texto, const QString& dica, QAction* antes)
@@ -162,9 +211,11 @@ bool TrataEnter(QWidget* janela, QKeyEvent* event, bool memosTambem)
     }
     if (!memosTambem && (qobject_cast<QTextEdit*>(foco) || qobject_cast<QPlainTextEdit*>(foco)))
         return false;
-    // The next control in tab order that can take the focus.
+    // The next control in tab order that can take the focus; the inner edit
+    // of a date or number box hands the focus back to its box, so it is no next.
     for (QWidget* w = foco->nextInFocusChain(); w && w != foco; w = w->nextInFocusChain())
-        if (w->window() == janela && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+        if (w->window() == janela && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+            !foco->isAncestorOf(w)) {
             w->setFocus(Qt::TabFocusReason);
             break;
         }
@@ -235,6 +286,7 @@ TFilter5::TFilter5(QWidget* parent) : QDialog(parent)
     Conteudo->setObjectName(QStringLiteral("Conteudo"));
     layout->addWidget(ToolBar1);
     layout->addWidget(Conteudo, 1);
+    AplicaConvencoesTela(this);
     ConectaProtegido(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     ConectaProtegido(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     qApp->installEventFilter(this);

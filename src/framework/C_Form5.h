@@ -62,6 +62,11 @@ private:
 // whether the key was taken.
 bool TrataEnter(QWidget* janela, QKeyEvent* event, bool memosTambem);
 
+// What every screen shares beyond its toolbar: disabled texts in a grey that
+// can be read, and an Alt+letter that several of its buttons show clicks the
+// first of them instead of only moving the focus.
+void AplicaConvencoesTela(QWidget* tela);
+
 // A single-purpose screen: "&Sair" closes it, Esc too.
 class TF_Single_Form5 : public TF_Global_Form5 {
     Q_OBJECT

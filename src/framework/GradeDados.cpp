@@ -8,10 +8,12 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace talvo {
@@ -229,6 +231,102 @@ QString FormataMascara(const QVariant& valor, const QString& mascara)
         return formataNumero(valor.toDouble(), mascara);
     return FormatSettings::current().toText(valor);
 }
+
+// ---------------------------------------------------------------- fitted column widths
+
+namespace {
+
+// Widths of the visible columns that fill the available width: each column
+// gets at least what its content needs when there is room for all, the rest
+// is shared by the weights (the columns' set widths).
+std::vector<int> RepartoLarguras(int disponivel, const std::vector<int>& pesos, const std::vector<int>& precisa)
+{
+    const size_t n = pesos.size();
+    std::vector<int> larguras(n, 0);
+    if (n == 0)
+        return larguras;
+    long long somaPrecisa = 0;
+    for (int p : precisa)
+        somaPrecisa += p;
+    if (somaPrecisa >= disponivel) {
+        // No room for every text: the widest needs come down to one common
+        // width, so short columns (codes, numbers, dates) stay whole.
+        std::vector<int> ordem = precisa;
+        std::sort(ordem.begin(), ordem.end());
+        long long resto = disponivel;
+        int teto = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const auto faltam = static_cast<long long>(n - k);
+            if (ordem[k] * faltam > resto) {
+                teto = static_cast<int>(resto / faltam);
+                break;
+            }
+            resto -= ordem[k];
+            teto = ordem[k];
+        }
+        for (size_t k = 0; k < n; ++k)
+            larguras[k] = std::min(precisa[k], teto);
+    } else {
+        // Shares by weight; a share smaller than its column's need is raised
+        // to the need and the others share what is left, until all fit.
+        std::vector<bool> fixa(n, false);
+        for (bool mudou = true; mudou;) {
+            mudou = false;
+            long long resto = disponivel;
+            long long somaPesos = 0;
+            for (size_t k = 0; k < n; ++k) {
+                if (fixa[k])
+                    resto -= precisa[k];
+                else
+                    somaPesos += pesos[k];
+            }
+            if (somaPesos == 0)
+                break;
+            for (size_t k = 0; k < n; ++k) {
+                if (fixa[k]) {
+                    larguras[k] = precisa[k];
+                    continue;
+                }
+                larguras[k] = static_cast<int>(std::llround(double(pesos[k]) * double(resto) / double(somaPesos)));
+                if (larguras[k] < precisa[k]) {
+                    fixa[k] = true;
+                    mudou = true;
+                }
+            }
+        }
+    }
+    // The last column takes what rounding left.
+    int usado = 0;
+    for (size_t k = 0; k + 1 < n; ++k)
+        usado += larguras[k];
+    larguras[n - 1] = std::max(1, disponivel - usado);
+    return larguras;
+}
+
+// Rows measured for a column's need: about the first two screenfuls. Every
+// reload measures again (the weighing grid reloads after each weighing), so
+// this stays small: a confirmation must not wait on the grid's looks.
+constexpr int LinhasMedidas = 40;
+
+// The width that shows the column's title, footer and texts whole, in the fonts they are drawn with.
+int larguraConteudo(const TGradeDados& grade, int indice)
+{
+    const TColunaGrade& coluna = *grade.colunas()[indice];
+    QTableView* tabela = grade.tabela();
+    int largura = std::max(0, tabela->horizontalHeader()->sectionSizeHint(indice));
+    // The footer cell's frame and insets (see FaixaGrade::pintaRodape).
+    if (coluna.rodape() != TColunaGrade::Resumo::Nenhum)
+        largura = std::max(largura, grade.fontMetrics().horizontalAdvance(grade.textoRodape(coluna)) + 12);
+    // The item delegate's padding either side of the text, and the grid line.
+    const int margem = 2 * (tabela->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tabela) + 1) + 2;
+    const QFontMetrics medida(tabela->font());
+    const int linhas = std::min(grade.quantidadeLinhas(), LinhasMedidas);
+    for (int r = 0; r < linhas; ++r)
+        largura = std::max(largura, medida.horizontalAdvance(grade.texto(r, coluna)) + margem);
+    return largura;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- model, delegate, strips
 
@@ -548,7 +646,6 @@ TBandaGrade* TGradeDados::adicionaBanda(const QString& titulo)
 {
     auto* banda = new TBandaGrade(this, titulo);
     bandas_ << banda;
-    faixaBandas_->show();
     atualizaFaixas();
     return banda;
 }
@@ -697,34 +794,30 @@ void TGradeDados::ajustaLarguras()
 {
     QHeaderView* h = tabela_->horizontalHeader();
     h->setSectionResizeMode(ajustadas_ ? QHeaderView::Fixed : QHeaderView::Interactive);
-    int soma = 0;
-    int ultima = -1;
+    std::vector<int> visiveis;
     for (int i = 0; i < colunas_.size(); ++i)
-        if (colunas_[i]->visivel()) {
-            soma += std::max(1, colunas_[i]->largura());
-            ultima = i;
-        }
-    if (!ajustadas_ || soma == 0) {
+        if (colunas_[i]->visivel())
+            visiveis.push_back(i);
+    if (!ajustadas_ || visiveis.empty()) {
         for (int i = 0; i < colunas_.size(); ++i)
             h->resizeSection(i, colunas_[i]->largura());
         return;
     }
-    // Proportional shares; the last visible column takes what rounding left.
-    const int disponivel = tabela_->viewport()->width();
-    int usado = 0;
-    for (int i = 0; i < colunas_.size(); ++i) {
-        if (!colunas_[i]->visivel())
-            continue;
-        const int largura = i == ultima ? disponivel - usado
-                                        : static_cast<int>(std::lround(double(std::max(1, colunas_[i]->largura())) *
-                                                                       disponivel / soma));
-        h->resizeSection(i, std::max(1, largura));
-        usado += largura;
+    std::vector<int> pesos, precisa;
+    for (int i : visiveis) {
+        pesos.push_back(std::max(1, colunas_[i]->largura()));
+        precisa.push_back(larguraConteudo(*this, i));
     }
+    const std::vector<int> larguras = RepartoLarguras(tabela_->viewport()->width(), pesos, precisa);
+    for (size_t k = 0; k < visiveis.size(); ++k)
+        h->resizeSection(visiveis[k], std::max(1, larguras[k]));
 }
 
 void TGradeDados::atualizaFaixas()
 {
+    // Bands without captions would only draw an empty strip.
+    faixaBandas_->setVisible(std::any_of(bandas_.cbegin(), bandas_.cend(),
+                                         [](const TBandaGrade* b) { return !b->titulo().isEmpty(); }));
     faixaBandas_->update();
     rodape_->update();
 }

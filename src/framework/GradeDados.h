@@ -131,7 +131,9 @@ public:
     // First column bound to the field (case-insensitive), nullptr when none.
     TColunaGrade* colunaDoCampo(const QString& campo) const;
 
-    // Columns share the visible width in proportion to their widths.
+    // Columns fill the visible width: each gets what shows its title and
+    // texts whole while there is room for all, the rest goes in proportion
+    // to their widths; without room, the widest are cut to a common width.
     void setColunasAjustadas(bool ajustadas);
     // The footer strip; hidden until asked for.
     void setRodapeVisivel(bool visivel);

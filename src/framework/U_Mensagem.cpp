@@ -141,7 +141,9 @@ TF_Mensagem::TF_Mensagem(QWidget* parent)
     pnlMsgLinhas->setObjectName(QStringLiteral("pnlMsgLinhas"));
     estiloPainel(pnlMsgLinhas);
     auto* linhasLayout = new QVBoxLayout(pnlMsgLinhas);
-    linhasLayout->setContentsMargins(12, 10, 12, 10);
+    // Thin margins: at the sizes the weighing screen uses, five lines fit the usual height.
+    linhasLayout->setContentsMargins(12, 4, 12, 6);
+    linhasLayout->setSpacing(2);
     lblPnlMsg = new QLabel(pnlMsgLinhas);
     lblPnlMsg->setObjectName(QStringLiteral("lblPnlMsg"));
     EstiloMensagem(lblPnlMsg);
@@ -186,6 +188,14 @@ void TF_Mensagem::FormShow()
     pnlPainel->setVisible(painel);
     pnlMsgLinhas->setVisible(!painel);
     layout()->activate();
+    // A long text at a large size gets the lines it needs: the window grows
+    // taller than its usual size instead of cutting lines off.
+    QLabel* mensagem = painel ? Panel1 : lblPnlMsg;
+    if (const int falta = mensagem->heightForWidth(mensagem->width()) - mensagem->height(); falta > 0) {
+        setFixedHeight(height() + falta);
+        layout()->activate();
+        CentraNaTela(this);
+    }
     SomErro();
 }
 

@@ -1,5 +1,6 @@
 #include "U_MensagensPesagemDesossa.h"
 
+#include "Apresentador.h"
 #include "Interacao.h"
 #include "Query.h"
 #include "U_LoginLiberacaoPesagemDessosa.h"
@@ -69,8 +70,8 @@ TCF_MensagensPesagemDesossa::TCF_MensagensPesagemDesossa(QWidget* parent) : TF_S
 TF_MensagensPesagemDesossa::TF_MensagensPesagemDesossa(QWidget* parent) : TCF_MensagensPesagemDesossa(parent)
 {
     setObjectName(QStringLiteral("TF_MensagensPesagemDesossa"));
-    connect(B_Continuar, &QPushButton::clicked, this, [this] { B_ContinuarClick(); });
-    connect(B_Cancelar, &QPushButton::clicked, this, [this] { B_CancelarClick(); });
+    ConectaProtegido(B_Continuar, &QPushButton::clicked, this, [this] { B_ContinuarClick(); });
+    ConectaProtegido(B_Cancelar, &QPushButton::clicked, this, [this] { B_CancelarClick(); });
 }
 
 void TF_MensagensPesagemDesossa::showEvent(QShowEvent* event)

@@ -75,6 +75,11 @@ void liberaObjetos()
 __attribute__((destructor)) void unload()
 {
     Library& lib = library();
+    // A host whose application ended before unloading the library (or that
+    // exits without unloading it) leaves widgets that can no longer be
+    // destroyed: the process is ending, they go with it.
+    if (!QCoreApplication::instance())
+        return;
     delete lib.screen.data();
     liberaObjetos();
     Interacao::instala(nullptr);

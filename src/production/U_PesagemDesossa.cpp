@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <iterator>
+
 namespace talvo {
 
 namespace {
@@ -36,8 +38,11 @@ QToolButton* botaoEmPainel(QWidget* dono, const QString& painel, const QString& 
     l->setContentsMargins(2, 2, 2, 2);
     auto* b = new QToolButton(p);
     b->setObjectName(nome);
-    b->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    // Disabled ("I&niciar" on an empty list) it must not look ready to click.
+    b->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; }"
+                                    "QToolButton:disabled { color: rgba(255, 255, 255, 140); }"));
     b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);  // like the toolbar's other buttons: Tab and Enter go from field to field
     l->addWidget(b);
     *saida = p;
     return b;
@@ -114,6 +119,7 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* parent) : TCF_PesagemDesossa(paren
     pnlFiltraSituacao = new QWidget(Conteudo);
     pnlFiltraSituacao->setObjectName(QStringLiteral("pnlFiltraSituacao"));
     auto* situacao = new QHBoxLayout(pnlFiltraSituacao);
+    situacao->setContentsMargins(4, 2, 4, 2);  // in line with the filters above
     situacao->addWidget(new QLabel(QStringLiteral("Situação"), pnlFiltraSituacao));
     auto caixa = [this, situacao](const char* nome, const QString& texto, const char* cor, bool marcada) {
         auto* c = new QCheckBox(texto, pnlFiltraSituacao);
@@ -147,6 +153,11 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* parent) : TCF_PesagemDesossa(paren
     mostraBotao(b_detalhe, false);
     arrumaBarra();
     montaGrade();
+    // Tab and Enter follow the screen from top to bottom, whichever class made the control.
+    QWidget* ordem[] = {DBLookupComboBox2, cmbProcessos, AdrockDateTimeEdit1, chkProgramada,
+                        chkIniciado,       chkEncerrada, cxGrid1->tabela(),   DBMemo1};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
 
     paradaProducao_ = new TF_ControleParadaProducao(this);
 

@@ -27,10 +27,14 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace talvo {
 
@@ -60,16 +64,33 @@ QToolButton* botao(QWidget* dono, const char* nome, const QString& texto)
     b->setText(texto);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setMinimumHeight(34);
+    // Out of the tab order: Tab and Enter go from field to field, the buttons answer their keys and clicks.
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
+// An edit as wide as the longest text it takes, at its own font, and not much wider.
+void larguraPara(QLineEdit* e, const QString& maisLongo)
+{
+    QStyleOptionFrame opcao;
+    opcao.initFrom(e);
+    opcao.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, e);
+    const QMargins margens = e->textMargins();
+    // The edit's own inner margin of 2 pixels either side, and the caret's place.
+    const int texto = e->fontMetrics().horizontalAdvance(maisLongo) + margens.left() + margens.right() + 2 * 2 + 2;
+    const int largura = e->style()->sizeFromContents(QStyle::CT_LineEdit, &opcao, QSize(texto, e->fontMetrics().height()), e).width();
+    e->setMinimumWidth(largura);
+    e->setMaximumWidth(largura + 40);
+}
+
+// Weights and tares go up to four digits before the point, signed.
 TNumEdit* numero(QWidget* dono, const char* nome, int decimais)
 {
     auto* e = new TNumEdit(dono);
     e->setObjectName(QLatin1String(nome));
     e->setDecimals(static_cast<quint8>(decimais));
     e->setShowSeparator(false);
-    e->setMaximumWidth(110);
+    larguraPara(e, QStringLiteral("-9999.") + QString(decimais, QLatin1Char('9')));
     return e;
 }
 
@@ -81,15 +102,21 @@ QComboBox* combo(QWidget* dono, const char* nome)
     return c;
 }
 
-// A big figure of the weight display.
+// A big figure of the weight display, its caption right above it.
 QLabel* visor(QWidget* dono, const char* nome, const QString& titulo, QGridLayout* grade, int coluna)
 {
     auto* t = rotulo(dono, nullptr, titulo);
     t->setStyleSheet(QStringLiteral("color: white; font-size: 11pt;"));
+    t->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     auto* v = rotulo(dono, nome, QStringLiteral("0"));
     v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    v->setMinimumWidth(190);
     v->setStyleSheet(QStringLiteral("color: white; font-size: 30pt; font-weight: bold;"));
+    // Room for a three-digit weight (or a negative net of a tare) without the
+    // figures moving the panel's columns as they change.
+    QFont fonte = v->font();
+    fonte.setPointSize(30);
+    fonte.setBold(true);
+    v->setMinimumWidth(QFontMetrics(fonte).horizontalAdvance(QStringLiteral("999.999")) + 8);
     grade->addWidget(t, 0, coluna);
     grade->addWidget(v, 1, coluna);
     return v;
@@ -223,19 +250,23 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     auto* gDados = new QGridLayout(dados);
     gDados->setContentsMargins(0, 0, 0, 0);
     lblProduto = rotulo(dados, "lblProduto", QStringLiteral("Produto <Ctrl+F3>"));
+    // Product codes and lot numbers of up to eight digits, as the labels carry them.
     Edit3 = new QLineEdit(dados);
     Edit3->setObjectName(QStringLiteral("Edit3"));
-    Edit3->setMaximumWidth(120);
+    larguraPara(Edit3, QStringLiteral("00000000"));
     btnBuscaProduto = botao(dados, "btnBuscaProduto", QStringLiteral("..."));
     btnBuscaProduto->setMinimumHeight(0);
+    // Descriptions wrap instead of widening the column or being cut.
     Label13 = rotulo(dados, "Label13", QStringLiteral("-"));
+    Label13->setWordWrap(true);
     lblLote = rotulo(dados, "lblLote", QStringLiteral("Lote<Ctrl+F2>"));
     Edit4 = new QLineEdit(dados);
     Edit4->setObjectName(QStringLiteral("Edit4"));
-    Edit4->setMaximumWidth(120);
+    larguraPara(Edit4, QStringLiteral("00000000"));
     btnBuscaLote = botao(dados, "btnBuscaLote", QStringLiteral("..."));
     btnBuscaLote->setMinimumHeight(0);
     lblDescricaoLote = rotulo(dados, "lblDescricaoLote", QString());
+    lblDescricaoLote->setWordWrap(true);
     gDados->addWidget(lblProduto, 0, 0);
     gDados->addWidget(Edit3, 0, 1);
     gDados->addWidget(btnBuscaProduto, 0, 2);
@@ -245,8 +276,13 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     gDados->addWidget(btnBuscaLote, 1, 2);
     gDados->addWidget(lblDescricaoLote, 1, 3);
     pnlEspecie = painel(dados, "pnlEspecie");
+    // The panels' captions share the width of the captions above, so all the fields line up.
+    const int larguraLegendas = std::max(lblProduto->sizeHint().width(), lblLote->sizeHint().width());
+    gDados->setColumnMinimumWidth(0, larguraLegendas);
     auto* gEspecie = new QGridLayout(pnlEspecie);
     gEspecie->setContentsMargins(0, 0, 0, 0);
+    gEspecie->setColumnMinimumWidth(0, larguraLegendas);
+    gEspecie->setColumnStretch(2, 1);
     DBLookupComboBox1 = combo(pnlEspecie, "DBLookupComboBox1");
     DBLookupComboBox2 = combo(pnlEspecie, "DBLookupComboBox2");
     DBLookupComboBox3 = combo(pnlEspecie, "DBLookupComboBox3");
@@ -261,17 +297,20 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     edtNumero = new QLineEdit(dados);
     edtNumero->setObjectName(QStringLiteral("edtNumero"));
     edtNumero->setReadOnly(true);
-    edtNumero->setMaximumWidth(80);
+    larguraPara(edtNumero, QStringLiteral("00000"));
     gDados->addWidget(lblNumero, 3, 0);
     gDados->addWidget(edtNumero, 3, 1);
     pnlEnderecamento = painel(dados, "pnlEnderecamento");
-    auto* hEnd = new QHBoxLayout(pnlEnderecamento);
+    auto* hEnd = new QGridLayout(pnlEnderecamento);
     hEnd->setContentsMargins(0, 0, 0, 0);
+    hEnd->setColumnMinimumWidth(0, larguraLegendas);
     DBLookupComboBox4 = combo(pnlEnderecamento, "DBLookupComboBox4");
-    hEnd->addWidget(rotulo(pnlEnderecamento, nullptr, QStringLiteral("Endereço")));
-    hEnd->addWidget(DBLookupComboBox4, 1);
+    hEnd->addWidget(rotulo(pnlEnderecamento, nullptr, QStringLiteral("Endereço")), 0, 0);
+    hEnd->addWidget(DBLookupComboBox4, 0, 1);
+    hEnd->setColumnStretch(2, 1);
     gDados->addWidget(pnlEnderecamento, 4, 0, 1, 4);
     gDados->setColumnStretch(3, 1);
+    gDados->setRowStretch(5, 1);  // spare height below the fields, which stay together
     meio->addWidget(dados, 3);
 
     // The weight: gross, tare, net, the switch and the weight to confirm.
@@ -295,20 +334,25 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     auto* gEdit = new QGridLayout(pesoEdit);
     gEdit->setContentsMargins(0, 0, 0, 0);
     Edit2 = numero(pesoEdit, "Edit2", 3);
-    Edit2->setMaximumWidth(160);
-    Edit2->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    QFont fontePeso = Edit2->font();
+    fontePeso.setPointSize(16);
+    fontePeso.setBold(true);
+    Edit2->setFont(fontePeso);
+    larguraPara(Edit2, QStringLiteral("-9999.999"));
     gEdit->addWidget(rotulo(pesoEdit, nullptr, QStringLiteral("Peso")), 0, 0);
     gEdit->addWidget(Edit2, 1, 0);
     pnlQtdManual = painel(pesoEdit, "pnlQtdManual");
     auto* hQtd = new QHBoxLayout(pnlQtdManual);
     hQtd->setContentsMargins(0, 0, 0, 0);
     nEdtQtdManual = numero(pnlQtdManual, "nEdtQtdManual", 3);
-    nEdtQtdManual->setMinimumWidth(90);
     hQtd->addWidget(rotulo(pnlQtdManual, nullptr, QStringLiteral("Quantidade")));
     hQtd->addWidget(nEdtQtdManual);
     gEdit->addWidget(pnlQtdManual, 2, 0);
-    gEdit->setRowStretch(3, 1);
-    meio->addWidget(pesoEdit, 1);
+    gEdit->setColumnStretch(1, 1);
+    // The weight to confirm above the tares, right of the display.
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(pesoEdit);
+    meio->addLayout(direita, 2);
 
     // The tares.
     pnlTara = painel(Conteudo, "pnlTara");
@@ -332,6 +376,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     gGanch->addWidget(SpinGancheira, 0, 1);
     gGanch->addWidget(lblTaraGancheira, 1, 0);
     gGanch->addWidget(edtTaraGancheira, 1, 1);
+    gGanch->setColumnStretch(2, 1);
     gTara->addWidget(pnlGancheira, 1, 0, 1, 2);
     cbBalancim = new QCheckBox(QStringLiteral("Balancim"), pnlTara);
     cbBalancim->setObjectName(QStringLiteral("cbBalancim"));
@@ -361,7 +406,10 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     pnlRecipiente->hide();
     gTara->addWidget(pnlRecipiente, 3, 0, 1, 2);
     gTara->setRowStretch(4, 1);
-    meio->addWidget(pnlTara, 2);
+    // Spare width goes right of the edits, which stay beside their captions.
+    gTara->setColumnStretch(2, 1);
+    direita->addWidget(pnlTara);
+    direita->addStretch();
 
     // Label reading and its messages.
     auto* leitura = new QHBoxLayout;
@@ -379,6 +427,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     hEtq->addWidget(Edit6, 1);
     hEtq->addWidget(CheckBox2);
     hEtq->addWidget(B_ConfLeitor);
+    setTabOrder(Edit6, CheckBox2);  // the check box comes after the edit on screen
     leitura->addWidget(pnlEtiqueta, 1);
     pnlMensagem = painel(Conteudo, "pnlMensagem");
     pnlMensagem->setAutoFillBackground(true);
@@ -827,8 +876,15 @@ void TF_PesagemDesossaDetalhe::pedeCodigoBarras()
 void TF_PesagemDesossaDetalhe::Desliga()
 {
     ligaBalanca(false);
-    SpeedButton10->setText(QStringLiteral("F1-&Abrir"));
-    SpeedButton10->setStyleSheet(QStringLiteral("color: green;"));
+    legendaF1(false);
+}
+
+void TF_PesagemDesossaDetalhe::legendaF1(bool aberta)
+{
+    SpeedButton10->setText(aberta ? QStringLiteral("F1-E&ncerrar") : QStringLiteral("F1-&Abrir"));
+    // Disabled, it takes the screen's grey like every other key.
+    SpeedButton10->setStyleSheet(QStringLiteral("QToolButton:enabled { color: %1; }")
+                                     .arg(aberta ? QStringLiteral("red") : QStringLiteral("green")));
 }
 
 void TF_PesagemDesossaDetalhe::CheckBox2Click()

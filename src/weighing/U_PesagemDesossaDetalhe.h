@@ -413,6 +413,8 @@ private:
     void reinicia(bool gravou);
     void depoisDaConfirmacao();
     void abreSessao();
+    // F1's caption and colour: red "F1-E&ncerrar" while the weighing is open, green "F1-&Abrir" when not.
+    void legendaF1(bool aberta);
     void fechaSessao();
     void pedeCodigoBarras();
     void desconectaPacote();

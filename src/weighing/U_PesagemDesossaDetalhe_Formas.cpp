@@ -276,8 +276,7 @@ void TF_PesagemDesossaDetalhe::bloqueia()
 void TF_PesagemDesossaDetalhe::abreSessao()
 {
     ligaBalanca(true);
-    SpeedButton10->setText(QStringLiteral("F1-E&ncerrar"));
-    SpeedButton10->setStyleSheet(QStringLiteral("color: red;"));
+    legendaF1(true);
     aquisicao_.Pesando = true;
 }
 
@@ -285,8 +284,7 @@ void TF_PesagemDesossaDetalhe::fechaSessao()
 {
     const int forma = FormaEntrada();
     ligaBalanca(false);
-    SpeedButton10->setText(QStringLiteral("F1-&Abrir"));
-    SpeedButton10->setStyleSheet(QStringLiteral("color: green;"));
+    legendaF1(false);
     aquisicao_.Pesando = false;
     const bool gancheira = forma == feBalanca || forma == feLeitorBalanca ||
                            (forma == feManual && permite(QStringLiteral("PERMITE_PESAGEM_DESOSSA_MANUAL")));

@@ -7,10 +7,12 @@
 #include "Dialogos.h"
 #include "Query.h"
 
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -64,6 +66,28 @@ TEST(Teclado, EnterMovesToTheNextFieldExceptInMemosAndGrids)
     EXPECT_TRUE(c.grade->hasFocus());
 }
 
+// A date or number box has an edit inside that gives the focus back to the
+// box: Enter in the box still goes on to the next field.
+TEST(Teclado, EnterLeavesDateAndNumberBoxes)
+{
+    Campos<TF_Single_Form5> c;
+    auto* data = new QDateEdit(c.tela.Conteudo);
+    auto* numero = new QSpinBox(c.tela.Conteudo);
+    auto* depois = new QLineEdit(c.tela.Conteudo);
+    for (QWidget* w : std::initializer_list<QWidget*>{data, numero, depois}) {
+        c.tela.Conteudo->layout()->addWidget(w);
+        w->show();
+    }
+    QWidget::setTabOrder(c.grade, data);
+    QWidget::setTabOrder(data, numero);
+    QWidget::setTabOrder(numero, depois);
+    data->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(numero->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(depois->hasFocus());
+}
+
 // The base screens, with a few controls, as a person sees them.
 TEST(Capturas, BaseScreensAsPictures)
 {
@@ -103,6 +127,31 @@ TEST(Teclado, EscClosesThroughSair)
     c.a->setFocus();
     QTest::keyClick(c.a, Qt::Key_Escape);
     EXPECT_FALSE(c.tela.isVisible());
+}
+
+// A screen's own button may show the letter of a toolbar one ("F7-Pe&so"
+// beside "&Sair"): Alt with it clicks the toolbar's, where Qt alone would
+// only move the focus between the two.
+template <class Tela>
+void altComLetraRepetida()
+{
+    Campos<Tela> c;
+    auto* peso = new QToolButton(c.tela.Conteudo);
+    peso->setText("F7-Pe&so");
+    c.tela.Conteudo->layout()->addWidget(peso);
+    peso->show();
+    int cliquesPeso = 0;
+    QObject::connect(peso, &QToolButton::clicked, [&] { ++cliquesPeso; });
+    c.a->setFocus();
+    QTest::keyClick(c.a, Qt::Key_S, Qt::AltModifier);
+    EXPECT_FALSE(c.tela.isVisible()) << "\"&Sair\" closes the screen";
+    EXPECT_EQ(cliquesPeso, 0);
+}
+
+TEST(Teclado, AnAltLetterTwoButtonsShowClicksTheToolbarOne)
+{
+    altComLetraRepetida<TF_Single_Form5>();
+    altComLetraRepetida<TF_DetailGrid5>();
 }
 
 class Registro : public DataAccessTest {

@@ -461,6 +461,47 @@ TEST_F(GradeDadosTest, SelectedColumnMovesRightSkippingHiddenAndWraps)
     EXPECT_EQ(grade->linhaAtual(), 1) << "the row stays";
 }
 
+// The texts a screen lists are seldom as wide as the weights say: with room
+// for them all, no column cuts its title or a text; without, the short
+// columns (numbers, dates) stay whole and only the long text is cut.
+TEST_F(GradeDadosTest, FittedColumnsShowWholeTextsWhileThereIsRoom)
+{
+    Query longa;
+    longa.sql() << "SELECT g AS numero, 'Desossa de quartos traseiros bovinos com osso, lote ' || g AS descricao_produto,"
+                << " g * 1234.5 AS peso, g * 1000 AS quantidade, DATE '2024-03-01' + g AS data_abate"
+                << " FROM generate_series(1, 3) g";
+    longa.open();
+    grade->setColunasAjustadas(true);
+    grade->carrega(longa);
+    grade->show();
+    QTableView* t = grade->tabela();
+    QHeaderView* h = t->horizontalHeader();
+    const QFontMetrics medida(t->font());
+    // Whether the column's cells and title show whole in its width.
+    const auto inteira = [&](int coluna) {
+        int precisa = h->sectionSizeHint(coluna);
+        for (int r = 0; r < t->model()->rowCount(); ++r)
+            precisa = std::max(precisa, medida.horizontalAdvance(t->model()->index(r, coluna).data().toString()) + 4);
+        return h->sectionSize(coluna) >= precisa;
+    };
+    const int descricao = 3;
+    for (const int largura : {900, 420}) {
+        SCOPED_TRACE(largura);
+        grade->resize(largura, 300);
+        int soma = 0;
+        for (int c = 0; c < grade->colunas().size(); ++c) {
+            if (h->isSectionHidden(c))
+                continue;
+            soma += h->sectionSize(c);
+            if (c != descricao || largura == 900) {
+                EXPECT_TRUE(inteira(c)) << grade->colunas()[c]->titulo().toStdString();
+            }
+        }
+        EXPECT_EQ(soma, t->viewport()->width());
+    }
+    EXPECT_FALSE(inteira(descricao)) << "no room for it at 420";
+}
+
 TEST_F(GradeDadosTest, RendersBandsGroupsColoursAndFooter)
 {
     banded();

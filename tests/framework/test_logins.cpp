@@ -2,6 +2,7 @@
 // second connection; the weighing message lets a weight through only after
 // such a release, and logs the event.
 
+#include "Apresentador.h"
 #include "C_Login.h"
 #include "DataAccessTest.h"
 #include "Dialogos.h"
@@ -323,6 +324,21 @@ TEST_F(MensagemPesagem, CancelarRefusesTheWeighingAndLogsTheRefusal)
     EXPECT_TRUE(mensagem.Cancelou);
     EXPECT_FALSE(mensagem.isVisible());
     EXPECT_EQ(novasLinhas(), 1);
+}
+
+// The log is written from the buttons' handlers: a failing write is presented
+// like any other database error, and the weighing stays refused.
+TEST_F(MensagemPesagem, ALogThatCannotBeWrittenIsPresented)
+{
+    host().exec("ALTER TABLE talvo_pec.pesagem_desossa_log RENAME TO pesagem_desossa_log_fora");
+    QStringList apresentadas;
+    InstalaApresentador([&](const std::exception& e) { apresentadas << QString::fromUtf8(e.what()); });
+    exibe(mensagem.B_Cancelar);
+    InstalaApresentador({});
+    ASSERT_EQ(apresentadas.size(), 1);
+    EXPECT_TRUE(apresentadas[0].contains("pesagem_desossa_log")) << apresentadas[0].toStdString();
+    EXPECT_FALSE(mensagem.isVisible());
+    EXPECT_TRUE(mensagem.Cancelou);
 }
 
 TEST_F(Logins, Screenshots)

@@ -545,5 +545,30 @@ TEST(Telas, PanelMessagesAreLargeAndDarkRed)
     }
 }
 
+// Rule messages at the largest size the weighing screen uses: the window
+// keeps its width and grows until every line shows, in either mode.
+TEST(Telas, ALongMessageGrowsTheWindowInsteadOfCuttingLines)
+{
+    CaixaDeSom sons;
+    const QString longo = "Operação não permitida! Na OP 1001 foi indicado que a Materia-Prima 1001 Traseiro Bovino "
+                          "Especial precisa ser do tipo sobra de produção! Leia a etiqueta de uma caixa de sobra "
+                          "ou altere a matéria-prima da ordem antes de continuar.";
+    for (const bool painel : {false, true}) {
+        TF_Mensagem f;
+        if (painel)
+            f.definePainel(longo, 27);
+        else {
+            f.lblPnlMsg->setText(longo);
+            DefineTamanhoFonte(f.lblPnlMsg, 27);
+        }
+        f.show();
+        QLabel* texto = painel ? f.Panel1 : f.lblPnlMsg;
+        EXPECT_EQ(f.width(), 760) << painel;
+        EXPECT_GT(f.height(), 222) << painel;
+        EXPECT_LE(texto->heightForWidth(texto->width()), texto->height()) << "lines cut off, panel " << painel;
+        EXPECT_TRUE(f.rect().contains(QRect(texto->mapTo(&f, QPoint(0, 0)), texto->size()))) << painel;
+    }
+}
+
 } // namespace
 } // namespace talvo::test

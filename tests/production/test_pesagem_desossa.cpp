@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+#include <QApplication>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -175,6 +176,35 @@ TEST_F(PesagemDesossaLinhaI, IndustrialisedLineFiltersBySituation)
         tela.chkEncerrada->setChecked(c.desativada);
         tela.B_LocalizaClick();
         EXPECT_EQ(tabelas(), c.tabelas) << c.programada << c.ativa << c.desativada;
+    }
+}
+
+// Enter (and Tab) go through the filters from top to bottom and end in the
+// list, on a line in stages and on an industrialised line alike.
+class PesagemDesossaTeclado : public PesagemDesossaTest {};
+TEST_F(PesagemDesossaTeclado, EnterFollowsTheFiltersDownToTheList)
+{
+    TF_PesagemDesossa& tela = abre();
+    QApplication::setActiveWindow(&tela);
+    struct Caso {
+        qint64 linha;
+        std::vector<QWidget*> ordem;
+    };
+    const Caso casos[] = {
+        {1, {tela.cmbProcessos, tela.AdrockDateTimeEdit1, tela.cxGrid1->tabela()}},
+        {2, {tela.AdrockDateTimeEdit1, tela.chkProgramada, tela.chkIniciado, tela.chkEncerrada, tela.cxGrid1->tabela()}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linha);
+        escolheLinha(c.linha);
+        tela.DBLookupComboBox2->setFocus();
+        for (QWidget* esperado : c.ordem) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_TRUE(foco == esperado || esperado->isAncestorOf(foco))
+                << (foco ? foco->objectName().toStdString() : "nothing") << " instead of "
+                << esperado->objectName().toStdString();
+        }
     }
 }
 

@@ -160,6 +160,8 @@ protected:
         QDir().mkpath(pasta);
         tela_->showNormal();
         tela_->resize(1280, 800);
+        // The picture shows the layout as the operator sees it, after the pending re-layouts.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         EXPECT_TRUE(tela_->grab().save(pasta + QLatin1Char('/') + nome)) << nome.toStdString();
     }
     std::string valor(const std::string& sql) const { return db().value(sql).value_or("<null>"); }

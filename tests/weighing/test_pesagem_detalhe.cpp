@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QInputDialog>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include <optional>
@@ -279,6 +282,49 @@ TEST_F(PesagemTeclas, ManualFormTypesTheWeightAndScaleFormsReadIt)
         EXPECT_TRUE(tela.cmbBalanca->isVisible());
     }
     EXPECT_EQ(textosVistos(), QStringList());
+}
+
+// "F7-Pe&so" shows the letter of "&Sair": Alt+S still leaves the screen.
+TEST_F(PesagemTeclas, AltSLeavesTheScreenThoughF7ShowsTheSameLetter)
+{
+    TF_PesagemDesossaDetalhe& tela = abre();
+    QApplication::setActiveWindow(&tela);
+    tela.Edit3->setFocus();
+    QTest::keyClick(tela.Edit3, Qt::Key_S, Qt::AltModifier);
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_EQ(textosVistos(), QStringList());
+}
+
+// Every edit of a code or a weight shows its longest value whole, at its own
+// font, in every entry form at the usual window size.
+class PesagemLarguras : public TelaPesagemTest {};
+TEST_F(PesagemLarguras, CodeAndWeightEditsShowTheirLongestValuesInEveryForm)
+{
+    TF_PesagemDesossaDetalhe& tela = abre();
+    tela.showNormal();
+    tela.resize(1280, 800);
+    // Room for text inside the frame, less the edit's own margin either side.
+    const auto areaTexto = [](QLineEdit* e) {
+        QStyleOptionFrame opcao;
+        opcao.initFrom(e);
+        opcao.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, e);
+        const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, e).marginsRemoved(e->textMargins());
+        return r.width() - 2 * 2;
+    };
+    const std::pair<QLineEdit*, QString> maisLongos[] = {
+        {tela.Edit3, "12345678"},        {tela.Edit4, "12345678"},     {tela.edtNumero, "9999"},
+        {tela.Edit2, "-9999.999"},       {tela.nEdtQtdManual, "9999.999"}, {tela.NumEdit1, "-999.9"},
+        {tela.edtTaraGancheira, "-999.9"},
+    };
+    for (const int forma : {feBalanca, feManual, feLeitor, feLeitorBalanca}) {
+        formaEntrada(forma);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const auto& [edit, texto] : maisLongos)
+            if (edit->isVisible()) {
+                EXPECT_GE(areaTexto(edit), edit->fontMetrics().horizontalAdvance(texto))
+                    << edit->objectName().toStdString() << " in form " << forma;
+            }
+    }
 }
 
 // A form the terminal is not configured for is refused and the screen stays on the form it was on.
