@@ -198,10 +198,3 @@ TEST_F(PesagemTipica, FromDBSyncToLibExit)
 
 } // namespace
 } // namespace talvo::test
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

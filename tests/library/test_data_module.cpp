@@ -86,10 +86,3 @@ TEST(LanguageDispatcher, TranslatesTheScreensTextsAndFallsBackToPortuguese)
 
 } // namespace
 } // namespace talvo::test
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,4 +1,4 @@
-// Screen tests run real widgets on Qt's offscreen platform.
+// The main of the test programs that show widgets: real widgets on Qt's offscreen platform need the application first.
 
 #include <gtest/gtest.h>
 
