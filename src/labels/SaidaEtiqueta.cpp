@@ -16,16 +16,17 @@ namespace {
 
 } // namespace
 
-SaidaEtiqueta::SaidaEtiqueta(const QString& porta) : porta_(porta)
+SaidaEtiqueta::SaidaEtiqueta(const QString& porta, const QStringList& impressoras) : porta_(porta)
 {
-    if (porta == QLatin1String("TSPRN")) {
+    if (impressoras.contains(porta)) {
         impressora_ = std::make_unique<ImpressoraTexto>();
         return;
     }
     arquivo_.setFileName(CaminhoDispositivo(porta));
     if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        falha(QStringLiteral("Não foi possível abrir a porta de impressão \"%1\" (%2): %3")
-                  .arg(porta, arquivo_.fileName(), arquivo_.errorString()));
+        throw ErroAberturaPorta(QStringLiteral("Não foi possível abrir a porta de impressão \"%1\" (%2): %3")
+                                    .arg(porta, arquivo_.fileName(), arquivo_.errorString())
+                                    .toStdString());
 }
 
 SaidaEtiqueta::~SaidaEtiqueta()
@@ -39,13 +40,25 @@ SaidaEtiqueta::~SaidaEtiqueta()
 
 void SaidaEtiqueta::EscreveLinha(const QString& linha)
 {
-    if (impressora_) {
+    if (impressora_)
         impressora_->Escreve(linha + QStringLiteral("\r\n"));
-        return;
-    }
+    else
+        grava(TextoWindows1252(linha) + "\r\n");
+}
+
+void SaidaEtiqueta::EscreveTexto(const QString& texto)
+{
+    if (impressora_)
+        impressora_->Escreve(texto);
+    else
+        grava(texto.toUtf8());
+}
+
+void SaidaEtiqueta::grava(const QByteArray& bytes)
+{
     if (!arquivo_.isOpen())
         falha(QStringLiteral("A porta de impressão \"%1\" está fechada.").arg(porta_));
-    if (arquivo_.write(TextoWindows1252(linha) + "\r\n") < 0)
+    if (arquivo_.write(bytes) != bytes.size())
         falha(QStringLiteral("Erro ao gravar na porta de impressão \"%1\": %2").arg(porta_, arquivo_.errorString()));
 }
 

@@ -1,34 +1,47 @@
 #pragma once
-// Where the weighing screen's labels go: the port text of the label printer
-// port form. "TSPRN" (exactly so) is the default printer as a text device;
+// Where labels and printer graphics go: a port text. The texts that name the
+// default printer (for labels "TSPRN", exactly so) make it a text device;
 // any other text is opened for writing, created or truncated: a DOS-style
 // device name (PRN, LPT1, COM1) through the terminal's device map, anything
-// else a file or device path. Lines are written in the Windows-1252 code page
-// the label printers are set to, each ended by CR LF.
+// else a file or device path. Label lines are written in the Windows-1252
+// code page the label printers are set to, each ended by CR LF; a text is
+// written as it is, in UTF-8.
 
 #include "ImpressoraTexto.h"
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <stdexcept>
 
 namespace talvo {
 
+// The port's device or file could not be opened.
+class ErroAberturaPorta : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class SaidaEtiqueta {
 public:
-    // Opens the port; raises with the reason when it cannot be opened.
-    explicit SaidaEtiqueta(const QString& porta);
+    // Opens the port; raises ErroAberturaPorta with the reason when it cannot
+    // be opened (the default printer's absence raises as ImpressoraTexto does).
+    explicit SaidaEtiqueta(const QString& porta, const QStringList& impressoras = {QStringLiteral("TSPRN")});
     // Closes the output when Fecha did not, without raising.
     ~SaidaEtiqueta();
     SaidaEtiqueta(const SaidaEtiqueta&) = delete;
     SaidaEtiqueta& operator=(const SaidaEtiqueta&) = delete;
 
     void EscreveLinha(const QString& linha);
+    void EscreveTexto(const QString& texto);
     // Closes the output (printing, for the text device); raises when that fails.
     void Fecha();
 
 private:
+    void grava(const QByteArray& bytes);
+
     QString porta_;
     std::unique_ptr<ImpressoraTexto> impressora_;
     QFile arquivo_;

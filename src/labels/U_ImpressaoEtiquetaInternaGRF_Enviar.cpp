@@ -1,13 +1,11 @@
 #include "U_ImpressaoEtiquetaInternaGRF_Enviar.h"
 
 #include "Apresentador.h"
-#include "ComPort.h"
 #include "GradeDados.h"
-#include "ImpressoraTexto.h"
 #include "Interacao.h"
 #include "RotinasBanco.h"
+#include "SaidaEtiqueta.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTableView>
@@ -133,18 +131,13 @@ bool TF_ImpressaoEtiquetaInternaGRF_Enviar::EnviaArquivo(int linha, const QStrin
         throw std::runtime_error(erro.toStdString());
     }
     const QVariant id = cxGrid1->valor(linha, QStringLiteral("ID_ARQUIVOS_GRF"));
-    if (sPorta == QLatin1String("TSPRN") || sPorta == QLatin1String("PRN")) {
-        ImpressoraTexto impressora;
-        impressora.Escreve(ConteudoArquivo(id));
-        impressora.Fecha();
-    } else {
-        QFile saida(CaminhoDispositivo(sPorta));
-        if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        const QByteArray conteudo = ConteudoArquivo(id).toUtf8();
-        if (saida.write(conteudo) != conteudo.size() || !saida.flush())
-            throw std::runtime_error(saida.errorString().toStdString());
-        saida.close();
+    try {
+        // Graphics go to the default printer under "PRN" too.
+        SaidaEtiqueta saida(sPorta, {QStringLiteral("TSPRN"), QStringLiteral("PRN")});
+        saida.EscreveTexto(ConteudoArquivo(id));
+        saida.Fecha();
+    } catch (const ErroAberturaPorta&) {
+        return false;
     }
 
     // Logged and committed at once: a later failure must not undo the record of a file sent.
