@@ -49,8 +49,10 @@ void imprime(const QString& texto)
 
 } // namespace
 
-int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela, const PesagemDemonstrada& pesagem)
+int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela)
 {
+    // The demo plant's deboning line, O.P. 1001, product 1001.
+    roteiro::OrdemRoteiro pesagem{1, QDate(), 1001, QStringLiteral("1001")};
     const QByteArray linha = QByteArray::number(pesagem.linha), op = QByteArray::number(pesagem.op);
     const Linhas ordem = consulta(conn,
                                   "SELECT o.id_ordem_producao, pr.codigo_produto || ' - ' || pr.descricao,"
@@ -74,38 +76,18 @@ int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela, const 
         return 1;
     }
     const QStringList& o = ordem.front();
+    // The order's own day: a demo plant made on another day still has its orders.
+    pesagem.data = QDate::fromString(o[4], Qt::ISODate);
     imprime(QStringLiteral("Linha de produção: %1").arg(o[2]));
     imprime(QStringLiteral("O.P. %1 (ordem %2) de %3, produto %4; %5 pesagens antes desta")
                 .arg(pesagem.op)
-                .arg(o[0], QDate::fromString(o[4], Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy")), o[1], o[3]));
+                .arg(o[0], pesagem.data.toString(QStringLiteral("dd/MM/yyyy")), o[1], o[3]));
 
     using namespace roteiro;
     QString portaEtiqueta;
     QWidget* tela = nullptr;
     Roteiro r(60000);
-    r.passo(QStringLiteral("tela Entrada Produção"), [] { return Janela(QStringLiteral("F_PesagemDesossa")) != nullptr; });
-    // The order's own day: a demo plant made on another day still has its orders.
-    r.acao(QStringLiteral("linha e data"), [&] {
-        EscolheLinha(Janela(QStringLiteral("F_PesagemDesossa")), pesagem.linha);
-        EscolheData(Janela(QStringLiteral("F_PesagemDesossa")), QDate::fromString(o[4], Qt::ISODate));
-    });
-    r.passo(QStringLiteral("O.P. na lista"),
-            [&] { return EscolheOrdem(Janela(QStringLiteral("F_PesagemDesossa")), pesagem.op, pesagem.produto); });
-    r.acao(QStringLiteral("I&niciar"), [] {
-        Controle<QToolButton>(Janela(QStringLiteral("F_PesagemDesossa")), QStringLiteral("btnIniciar"))->click();
-    });
-    r.passo(QStringLiteral("tela de pesagem"), [&] {
-        tela = JanelaAtiva(QStringLiteral("F_PesagemDesossaDetalhe"));
-        return tela != nullptr;
-    });
-    r.acao(QStringLiteral("produto"), [&] { Digita(tela, QStringLiteral("Edit3"), pesagem.produto); });
-    // A valid product opens the weighing by itself in the scale form; F1 when it did not.
-    const auto f1 = [&] { return Controle<QToolButton>(tela, QStringLiteral("SpeedButton10")); };
-    r.acao(QStringLiteral("F1"), [&] {
-        if (f1()->text() == QLatin1String("F1-&Abrir"))
-            Tecla(tela, Qt::Key_F1);
-    });
-    r.passo(QStringLiteral("pesagem aberta"), [&] { return f1()->text() == QLatin1String("F1-E&ncerrar"); });
+    AbrePesagem(r, pesagem, tela);
     // The scale's next piece, after it has shown an empty scale; automatic weighing confirms it by itself.
     r.passo(QStringLiteral("peso da balança"), [&] {
         return Controle<QToolButton>(tela, QStringLiteral("B_Confirma"))->isEnabled() ||
@@ -119,16 +101,11 @@ int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela, const 
     });
     r.passo(QStringLiteral("Peso Confirmado!"),
             [&] { return Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible(); });
-    r.acao(QStringLiteral("sair da pesagem"), [&] {
+    r.acao(QStringLiteral("porta da etiqueta"), [&] {
         QWidget* impressora = Controle<QWidget>(tela, QStringLiteral("F_PesagemQuarteioImpressora"));
         portaEtiqueta = Controle<QComboBox>(impressora, QStringLiteral("ComboBox1"))->currentText();
-        Controle<QToolButton>(tela, QStringLiteral("B_Sair"))->click();
     });
-    r.passo(QStringLiteral("tela de pesagem fechada"),
-            [] { return Janela(QStringLiteral("F_PesagemDesossaDetalhe")) == nullptr; });
-    r.acao(QStringLiteral("sair"), [] {
-        Controle<QToolButton>(Janela(QStringLiteral("F_PesagemDesossa")), QStringLiteral("B_Sair"))->click();
-    });
+    FechaTelas(r, tela);
 
     const bool jogou = r.executa(abreTela);
     for (const QString& m : r.mensagens())

@@ -7,21 +7,13 @@
 
 #include <libpq-fe.h>
 
-#include <QString>
-
 #include <functional>
 
 namespace talvo::host {
 
-struct PesagemDemonstrada {
-    qint64 linha = 1;
-    qint64 op = 1001;  // O. P.: the order's table id
-    QString produto = QStringLiteral("1001");
-};
-
 // Opens the production-entry screen with abreTela (non-modal), plays the
 // weighing on conn's plant and prints the outcome; 0 when a weighing was
 // recorded and its label printed.
-int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela, const PesagemDemonstrada& pesagem = {});
+int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela);
 
 } // namespace talvo::host

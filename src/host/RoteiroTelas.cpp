@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 
 #include <stdexcept>
 
@@ -198,6 +199,39 @@ bool Roteiro::respondeMensagem()
     }
     dialogo->accept();
     return true;
+}
+
+void AbrePesagem(Roteiro& r, const OrdemRoteiro& ordem, QWidget*& tela)
+{
+    const QString lista = QStringLiteral("F_PesagemDesossa");
+    r.passo(QStringLiteral("tela Entrada Produção"), [lista] { return JanelaAtiva(lista) != nullptr; });
+    r.acao(QStringLiteral("linha e data"), [lista, ordem] {
+        EscolheLinha(Janela(lista), ordem.linha);
+        if (ordem.data.isValid())
+            EscolheData(Janela(lista), ordem.data);
+    });
+    r.passo(QStringLiteral("O.P. na lista"), [lista, ordem] { return EscolheOrdem(Janela(lista), ordem.op, ordem.produto); });
+    r.acao(QStringLiteral("I&niciar"), [lista] { Controle<QToolButton>(Janela(lista), QStringLiteral("btnIniciar"))->click(); });
+    r.passo(QStringLiteral("tela de pesagem"),
+            [&tela] { return (tela = JanelaAtiva(QStringLiteral("F_PesagemDesossaDetalhe"))) != nullptr; });
+    r.acao(QStringLiteral("produto"), [&tela, ordem] { Digita(tela, QStringLiteral("Edit3"), ordem.produto); });
+    // A valid product opens the weighing by itself in the scale forms; F1 when it did not.
+    const auto f1 = [&tela] { return Controle<QToolButton>(tela, QStringLiteral("SpeedButton10")); };
+    r.acao(QStringLiteral("F1"), [&tela, f1] {
+        if (f1()->text() == QLatin1String("F1-&Abrir"))
+            Tecla(tela, Qt::Key_F1);
+    });
+    r.passo(QStringLiteral("pesagem aberta"), [f1] { return f1()->text() == QLatin1String("F1-E&ncerrar"); });
+}
+
+void FechaTelas(Roteiro& r, QWidget*& tela)
+{
+    r.acao(QStringLiteral("sair da pesagem"),
+           [&tela] { Controle<QToolButton>(tela, QStringLiteral("B_Sair"))->click(); });
+    r.passo(QStringLiteral("pesagem fechada"), [] { return Janela(QStringLiteral("F_PesagemDesossaDetalhe")) == nullptr; });
+    r.acao(QStringLiteral("sair"), [] {
+        Controle<QToolButton>(Janela(QStringLiteral("F_PesagemDesossa")), QStringLiteral("B_Sair"))->click();
+    });
 }
 
 } // namespace talvo::roteiro

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace talvo::roteiro {
@@ -82,6 +83,22 @@ private:
     QString falha_;
     QTimer relogio_;
 };
+
+// The order an operator weighs on: its line, its production date (none: the
+// list's own), its O. P. and product.
+struct OrdemRoteiro {
+    qint64 linha = 1;
+    QDate data;
+    qint64 op = 0;
+    QString produto;
+};
+
+// The steps from the production-entry list to an open weighing of the order:
+// line and date, the order, "I&niciar", the weighing screen active (into
+// tela), the product typed, and F1 when the product did not open the weighing.
+void AbrePesagem(Roteiro& r, const OrdemRoteiro& ordem, QWidget*& tela);
+// The steps leaving the weighing screen and then the production-entry list.
+void FechaTelas(Roteiro& r, QWidget*& tela);
 
 template <class T>
 T* Controle(QWidget* janela, const QString& nome)

@@ -118,30 +118,15 @@ TEST_F(PesagemTipica, FromDBSyncToLibExit)
     const auto botao = [&](const char* nome) { return Controle<QToolButton>(tela, QLatin1String(nome)); };
     std::string contasDepoisDaPesagem;
     roteiro::Roteiro r;
-    // 1. Line and date, the order, "I&niciar".
-    r.passo("lista de ordens", [] { return JanelaAtiva(QStringLiteral("F_PesagemDesossa")) != nullptr; });
-    r.acao("linha 1", [] { EscolheLinha(Janela(QStringLiteral("F_PesagemDesossa")), 1); });
-    r.passo("O.P. 1001", [] { return EscolheOrdem(Janela(QStringLiteral("F_PesagemDesossa")), 1001, QStringLiteral("1001")); });
-    r.acao("I&niciar", [] {
-        Controle<QToolButton>(Janela(QStringLiteral("F_PesagemDesossa")), QStringLiteral("btnIniciar"))->click();
-    });
-    // 2. The weighing screen on the order, connected to the scale.
-    r.passo("tela de pesagem", [&] { return (tela = JanelaAtiva(QStringLiteral("F_PesagemDesossaDetalhe"))) != nullptr; });
+    // 1-3. Line, order, "I&niciar", the weighing screen; the product opens the weighing.
+    AbrePesagem(r, {1, QDate(), 1001, QStringLiteral("1001")}, tela);
+    // 2. Connected to the scale. The operator confirms with F5.
     r.passo("balança ligada", [&] {
         if (!cliente && balanca.hasPendingConnections())
             cliente = balanca.nextPendingConnection();
         return cliente != nullptr;
     });
-    // 3. The product; the weighing opens (F1 when the product did not open it). The operator confirms with F5.
-    r.acao("produto", [&] {
-        Controle<QCheckBox>(tela, QStringLiteral("CheckBox1"))->setChecked(false);
-        Digita(tela, QStringLiteral("Edit3"), QStringLiteral("1001"));
-    });
-    r.acao("F1", [&] {
-        if (botao("SpeedButton10")->text() == QLatin1String("F1-&Abrir"))
-            Tecla(tela, Qt::Key_F1);
-    });
-    r.passo("pesagem aberta", [&] { return botao("SpeedButton10")->text() == QLatin1String("F1-E&ncerrar"); });
+    r.acao("sem pesagem automática", [&] { Controle<QCheckBox>(tela, QStringLiteral("CheckBox1"))->setChecked(false); });
     // 4-5. The piece settles after an empty scale: 48.5 kg gross, 45.2 net of the trolley.
     quadro(r, 0.4, false);
     quadro(r, 47.8, false);
@@ -168,11 +153,7 @@ TEST_F(PesagemTipica, FromDBSyncToLibExit)
     r.passo("peso pesado tomado", [&] { return botao("B_Confirma")->isEnabled(); });
     r.acao("F5 recusado", [&] { Tecla(tela, Qt::Key_F5); });
     r.passo("recusa respondida", [&] { return !r.mensagens().isEmpty(); });
-    r.acao("sair da pesagem", [&] { botao("B_Sair")->click(); });
-    r.passo("pesagem fechada", [] { return Janela(QStringLiteral("F_PesagemDesossaDetalhe")) == nullptr; });
-    r.acao("sair", [] {
-        Controle<QToolButton>(Janela(QStringLiteral("F_PesagemDesossa")), QStringLiteral("B_Sair"))->click();
-    });
+    FechaTelas(r, tela);
 
     ASSERT_TRUE(r.executa([&] { abre(nullptr, 0); })) << r.falha().toStdString();
 
