@@ -1,5 +1,6 @@
 #include "Demonstracao.h"
 
+#include "ConsultaHost.h"
 #include "RoteiroTelas.h"
 
 #include <QComboBox>
@@ -18,28 +19,6 @@ namespace talvo::host {
 
 namespace {
 
-using Linhas = std::vector<QStringList>;
-
-// The rows of a statement with text parameters; raises with the server's message.
-Linhas consulta(PGconn* conn, const char* sql, const std::vector<QByteArray>& parametros = {})
-{
-    std::vector<const char*> valores;
-    for (const QByteArray& p : parametros)
-        valores.push_back(p.constData());
-    std::unique_ptr<PGresult, void (*)(PGresult*)> r(
-        PQexecParams(conn, sql, int(valores.size()), nullptr, valores.data(), nullptr, nullptr, 0), &PQclear);
-    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
-        throw std::runtime_error(PQresultErrorMessage(r.get()));
-    Linhas linhas;
-    for (int i = 0; i < PQntuples(r.get()); ++i) {
-        QStringList colunas;
-        for (int c = 0; c < PQnfields(r.get()); ++c)
-            colunas << QString::fromUtf8(PQgetvalue(r.get(), i, c));
-        linhas.push_back(colunas);
-    }
-    return linhas;
-}
-
 void imprime(const QString& texto)
 {
     std::fputs(texto.toUtf8().constData(), stdout);
@@ -54,7 +33,7 @@ int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela)
     // The demo plant's deboning line, O.P. 1001, product 1001.
     roteiro::OrdemRoteiro pesagem{1, QDate(), 1001, QStringLiteral("1001")};
     const QByteArray linha = QByteArray::number(pesagem.linha), op = QByteArray::number(pesagem.op);
-    const Linhas ordem = consulta(conn,
+    const Linhas ordem = Consulta(conn,
                                   "SELECT o.id_ordem_producao, pr.codigo_produto || ' - ' || pr.descricao,"
                                   "       l.id_linha_producao || ' - ' || l.descricao,"
                                   "       COALESCE((SELECT max(p.numero) FROM talvo_pec.pesagem_desossa p"
@@ -115,7 +94,7 @@ int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela)
         return 1;
     }
 
-    const Linhas pesagens = consulta(
+    const Linhas pesagens = Consulta(
         conn,
         "SELECT numero, to_char(peso, 'FM999990.000'), forma_entrada, usuario, nome_terminal,"
         "       to_char(data_movimento, 'DD/MM/YYYY HH24:MI:SS')"
@@ -125,7 +104,7 @@ int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela)
     for (const QStringList& p : pesagens)
         imprime(QStringLiteral("  nº %1  %2 kg  forma %3  usuário %4  terminal %5  %6").arg(p[0], p[1], p[2], p[3], p[4], p[5]));
     const Linhas situacao =
-        consulta(conn, "SELECT situacao FROM talvo_pcp.ordem_producao WHERE id_ordem_producao = $1::numeric", {o[0].toUtf8()});
+        Consulta(conn, "SELECT situacao FROM talvo_pcp.ordem_producao WHERE id_ordem_producao = $1::numeric", {o[0].toUtf8()});
     imprime(QStringLiteral("Situação da ordem: %1").arg(situacao.empty() ? QString() : situacao.front().front()));
 
     QFile etiqueta(portaEtiqueta);

@@ -10,6 +10,7 @@
 // prints what was recorded and the label (Demonstracao.h).
 // The password comes from PGPASSWORD or ~/.pgpass, as for any libpq program.
 
+#include "ConsultaHost.h"
 #include "Demonstracao.h"
 
 #include <dlfcn.h>
@@ -48,16 +49,9 @@ void writeSessionRows(PGconn* conn, const QString& language, const QString& comp
     rows.emplace_back(QStringLiteral("LANGUAGE"), language);
     rows.emplace_back(QStringLiteral("DEFAULT COMPANY"), company);
     int order = 0;
-    for (const auto& [name, value] : rows) {
-        const QByteArray n = ("*BDE*" + name).toUtf8(), v = value.toUtf8(), o = QByteArray::number(++order);
-        const char* params[] = {n.constData(), v.constData(), o.constData()};
-        std::unique_ptr<PGresult, void (*)(PGresult*)> r(
-            PQexecParams(conn, "INSERT INTO talvo.talvo_session (name, c_value, n_value) VALUES ($1, $2, $3)", 3, nullptr,
-                         params, nullptr, nullptr, 0),
-            &PQclear);
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-            fail(QString::fromUtf8(PQresultErrorMessage(r.get())).trimmed());
-    }
+    for (const auto& [name, value] : rows)
+        talvo::host::Consulta(conn, "INSERT INTO talvo.talvo_session (name, c_value, n_value) VALUES ($1, $2, $3)",
+                              {("*BDE*" + name).toUtf8(), value.toUtf8(), QByteArray::number(++order)});
 }
 
 } // namespace
@@ -89,7 +83,11 @@ int main(int argc, char** argv)
     PGconn* conn = PQconnectdb(options.value(conninfo).toUtf8().constData());
     if (PQstatus(conn) != CONNECTION_OK)
         fail(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
-    writeSessionRows(conn, options.value(language), options.value(company));
+    try {
+        writeSessionRows(conn, options.value(language), options.value(company));
+    } catch (const std::exception& e) {
+        fail(QString::fromUtf8(e.what()));
+    }
 
     void* lib = dlopen(options.value(library).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!lib)
