@@ -256,4 +256,22 @@ QString LiteralSql(const QString& texto)
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+QString IdentificadorSql(const QString& nome)
+{
+    QString n = nome;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString Apara(const QString& texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto[inicio] <= u' ')
+        ++inicio;
+    while (fim > inicio && texto[fim - 1] <= u' ')
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
 } // namespace talvo

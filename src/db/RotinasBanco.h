@@ -60,5 +60,9 @@ QString TextoParaServidor(const QVariant& valor);
 // A text as an SQL string literal (quotes doubled), for statements handed
 // over as text, such as the search dialog's.
 QString LiteralSql(const QString& texto);
+// A name as a quoted SQL identifier (double quotes doubled): its case kept.
+QString IdentificadorSql(const QString& nome);
+// The text without blanks or control characters at either end.
+QString Apara(const QString& texto);
 
 } // namespace talvo

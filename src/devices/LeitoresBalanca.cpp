@@ -1,5 +1,6 @@
 #include "LeitoresBalanca.h"
 
+#include "RotinasBanco.h"
 #include "U_RotinaBalanca.h"
 
 #include <cmath>
@@ -7,18 +8,6 @@
 namespace talvo {
 
 namespace {
-
-// Blanks and control characters off both ends.
-QString Apara(const QString& texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto[inicio] <= u' ')
-        ++inicio;
-    while (fim > inicio && texto[fim - 1] <= u' ')
-        --fim;
-    return texto.mid(inicio, fim - inicio);
-}
 
 QChar CaracterDoCodigo(qint32 codigo)
 {

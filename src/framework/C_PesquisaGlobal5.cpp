@@ -2,6 +2,7 @@
 
 #include "Apresentador.h"
 #include "Interacao.h"
+#include "RotinasBanco.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,11 +36,6 @@ const QString MarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 // The operators of ComboBox2, in its order; the first three match patterns.
 enum Operador { Iniciado, Finalizado, Contendo };
 const char* const Comparacoes[] = {"=", "<", "<=", ">", ">=", "<>"};
-
-QString identificador(QString nome)
-{
-    return QLatin1Char('"') + nome.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 
 // A column with the row's address (Oracle's ROWID, PostgreSQL's ctid) is
 // never shown nor searched.
@@ -198,7 +194,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& Sql, int ResultField, const QSt
     Query.sql() = QStringList{QStringLiteral("SELECT * FROM ("), Sql, QStringLiteral(") AS pesquisa"), MarcadorWhere,
                               MarcadorOrderBy};
     if (const QString ordem = OrderField.trimmed(); !ordem.isEmpty())
-        Query.sql() << QStringLiteral("ORDER BY ") + identificador(ordem);
+        Query.sql() << QStringLiteral("ORDER BY ") + IdentificadorSql(ordem);
     const auto fecha = qScopeGuard([this] {
         Query.close();
         carregaGrade();
@@ -244,7 +240,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
     const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
 
     const QString palavra = Word_Search->text().trimmed();
-    QString expressao = identificador(coluna);
+    QString expressao = IdentificadorSql(coluna);
     QString valor = palavra;
     if (RB_Maiusculas->isChecked()) {
         expressao = QStringLiteral("UPPER(%1::text)").arg(expressao);

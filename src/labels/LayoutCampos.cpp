@@ -56,8 +56,9 @@ void TLayoutCampos::AbreCampos(const QVariant& idLayout, VarianteLayout variante
     unicode_ = false;
     Q_Campos.close();
     Q_Campos.sql() = QStringList{
-        thread ? QStringLiteral("SELECT /*PRG #8214*/ R.ORDEM AS ORDEM_REGISTRO, C.ORDEM, C.TIPO, C.FORMATO, C.TAMANHO,")
-               : QStringLiteral("SELECT R.ORDEM AS ORDEM_REGISTRO, C.ORDEM, C.TIPO, C.FORMATO, C.TAMANHO,"),
+        thread ? QStringLiteral("SELECT /*PRG #8214*/ R.ORDEM AS ORDEM_REGISTRO, C.ID_LAYOUT_EXP_CAMPO, C.ID_LAYOUT_EXP_REGISTRO,")
+               : QStringLiteral("SELECT R.ORDEM AS ORDEM_REGISTRO, C.ID_LAYOUT_EXP_CAMPO, C.ID_LAYOUT_EXP_REGISTRO,"),
+        QStringLiteral("       C.ORDEM, C.TIPO, C.FORMATO, C.TAMANHO,"),
         thread ? QStringLiteral("       C.CONTEUDO, C.NOME, R.FIXO, C.ELIMINA_ESPACO_VAZIO")
                : QStringLiteral("       C.CONTEUDO, C.NOME, R.FIXO"),
         QStringLiteral("  FROM TALVO_VEN.LAYOUT_EXP_CAMPO C"),

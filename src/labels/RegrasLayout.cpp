@@ -13,12 +13,6 @@ constexpr unsigned int NAME = 19, INT8 = 20, INT4 = 23, TEXT = 25, FLOAT4 = 700,
 // Numbers print with the decimal comma and the thousands point.
 const QString NlsNumerico = QStringLiteral("'NLS_NUMERIC_CHARACTERS='',.'''");
 
-QString identificador(const QString& nome)
-{
-    QString c = nome;
-    return QLatin1Char('"') + c.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 } // namespace
 
 TipoColunaLayout TipoColunaDoServidor(unsigned int oid)
@@ -49,12 +43,12 @@ QString ExpressaoCampoLayout(const CampoLayout& campo, TipoColunaLayout tipoColu
     if (!variavel)
         valor = LiteralSql(campo.conteudo);
     else if (tipo == TipoColunaLayout::Numero)
-        valor = QStringLiteral("TO_CHAR(%1, %2, %3)").arg(identificador(campo.conteudo), LiteralSql(campo.formato),
+        valor = QStringLiteral("TO_CHAR(%1, %2, %3)").arg(IdentificadorSql(campo.conteudo), LiteralSql(campo.formato),
                                                           NlsNumerico);
     else if (tipo == TipoColunaLayout::DataHora)
-        valor = QStringLiteral("TO_CHAR(%1, %2)").arg(identificador(campo.conteudo), LiteralSql(campo.formato));
+        valor = QStringLiteral("TO_CHAR(%1, %2)").arg(IdentificadorSql(campo.conteudo), LiteralSql(campo.formato));
     else if (tipo == TipoColunaLayout::Texto)
-        valor = identificador(campo.conteudo);
+        valor = IdentificadorSql(campo.conteudo);
     else
         return {};
 
@@ -100,17 +94,6 @@ QString ChaveLinha(const QString& nomeColuna)
     return sublinhado < 0 ? nomeColuna : nomeColuna.left(sublinhado);
 }
 
-QString LimpaLinha(const QString& linha)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = linha.size();
-    while (inicio < fim && linha.at(inicio).unicode() <= u' ')
-        ++inicio;
-    while (fim > inicio && linha.at(fim - 1).unicode() <= u' ')
-        --fim;
-    return linha.mid(inicio, fim - inicio);
-}
-
 QStringList LinhasDaEtiqueta(const QStringList& nomesColunas, const QStringList& valores)
 {
     QStringList linhas;
@@ -120,14 +103,14 @@ QStringList LinhasDaEtiqueta(const QStringList& nomesColunas, const QStringList&
         const QString chaveColuna = ChaveLinha(nomesColunas.at(i));
         const QString& valor = valores.at(i);
         if (chaveColuna != chave) {
-            linhas << LimpaLinha(linha);
+            linhas << Apara(linha);
             linha = valor;
         } else {
             linha += valor;
         }
         chave = chaveColuna;
     }
-    linhas << LimpaLinha(linha);
+    linhas << Apara(linha);
     return linhas;
 }
 

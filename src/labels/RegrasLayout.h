@@ -55,11 +55,9 @@ QString SqlEtiqueta(const QString& listaColunas, const QString& sqlDados);
 // The line a result column belongs to: its name up to the first "_".
 QString ChaveLinha(const QString& nomeColuna);
 
-// A line as it is printed: without blanks or control characters at either end.
-QString LimpaLinha(const QString& linha);
-
 // The lines of one row of the generated statement: the values of consecutive
-// columns with the same line key joined into one line, each line cleaned.
+// columns with the same line key joined into one line, each line without
+// blanks or control characters at either end.
 QStringList LinhasDaEtiqueta(const QStringList& nomesColunas, const QStringList& valores);
 
 } // namespace talvo
