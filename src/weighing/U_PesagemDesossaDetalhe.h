@@ -281,7 +281,6 @@ public:
     Query Q_Recipiente;
     Query Q_VerificaDestino;
     Query Q_EtiquetasMaterial;
-    Query Q_Grf;
     Query Q_ParametoCodigoBarras;
     Query Q_Produto;        // candidate products (sqlBuscaProduto)
     Query Q_PesoBruto;
@@ -365,6 +364,9 @@ private:
     void abreParametros();
     void abreEspecies();
     void abreGradePesagens();
+    // The order's destination summary (Q_VerificaDestino).
+    void abreDestino();
+    // The destination summary and the label layouts in use (layoutsEmUso, IN-list key 33).
     void abreLayouts();
     void leConfiguracao();
     void carregaBalanca(const QVariant& item);

@@ -226,7 +226,7 @@ bool TF_PesagemDesossaDetalhe::ExigeDataAbate()
 {
     if (Q_Parametros.fieldByName(QStringLiteral("DATA_ABATE_MERCADO_DESTINO")).asInteger() != 1)
         return true;
-    abreLayouts();
+    abreDestino();
     if (Q_VerificaDestino.fieldByName(QStringLiteral("ORDEM_EXPORTACAO")).asInteger() != 0)
         return Q_VerificaDestino.fieldByName(QStringLiteral("DATA_ABATE")).asInteger() == 1;
     Query q;
@@ -626,7 +626,7 @@ void TF_PesagemDesossaDetalhe::gravaPecas()
     Label28->show();
     Timer1->start();
     pnlMensagem->hide();
-    abreLayouts();
+    abreDestino();
     if (Q_VerificaDestino.fieldByName(QStringLiteral("IMPRIME_ETIQUETA")).asInteger() == 1)
         GeraEtiquetaDestinoAbate();
     if (contexto_.linha(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA")).toInt() == 1)

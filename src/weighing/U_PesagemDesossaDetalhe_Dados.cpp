@@ -421,9 +421,8 @@ void TF_PesagemDesossaDetalhe::LocalizaParametros(const QString& coluna_relacion
     Q_ParametoCodigoBarras.open();
 }
 
-void TF_PesagemDesossaDetalhe::abreLayouts()
+void TF_PesagemDesossaDetalhe::abreDestino()
 {
-    const QVariant op = contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO"));
     // The order's destination markets, summed up: the demands of the strictest.
     Q_VerificaDestino.close();
     Q_VerificaDestino.sql() = QStringList{
@@ -455,8 +454,14 @@ void TF_PesagemDesossaDetalhe::abreLayouts()
         QStringLiteral("         OR (X.ID_DESTINO_ABATE IS NULL AND D.MERCADO_INTERNO = 1 AND D.TIPO_DESTINO = 'D')"),
         QStringLiteral("  LEFT JOIN TALVO_VEN.LAYOUT_EXP LE ON LE.ID_LAYOUT_EXP = D.LAYOUT_ETIQUETA"),
         QStringLiteral(" WHERE O.ID_ORDEM_PRODUCAO = :ID_ORDEM_PRODUCAO")};
-    Q_VerificaDestino.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(op);
+    Q_VerificaDestino.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     Q_VerificaDestino.open();
+}
+
+void TF_PesagemDesossaDetalhe::abreLayouts()
+{
+    const QVariant op = contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO"));
+    abreDestino();
 
     Q_EtiquetasMaterial.close();
     Q_EtiquetasMaterial.sql() = QStringList{
@@ -479,15 +484,6 @@ void TF_PesagemDesossaDetalhe::abreLayouts()
     for (const QVariant& layout : layoutsEmUso)
         if (!layout.isNull())
             InsereClausulaIn(LayoutsEmUso, layout.toDouble());
-
-    Q_Grf.close();
-    Q_Grf.sql() = QStringList{
-        QStringLiteral("SELECT DISTINCT G.ID_PACOTE_GRF, P.DESCRICAO"),
-        QStringLiteral("  FROM TALVO_VEN.LAYOUT_EXP_GRF G"),
-        QStringLiteral("  JOIN TALVO_PCP.PACOTE_GRF P ON P.ID_PACOTE_GRF = G.ID_PACOTE_GRF"),
-        QStringLiteral(" WHERE G.ID_LAYOUT_EXP IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 33)"),
-        QStringLiteral(" ORDER BY G.ID_PACOTE_GRF")};
-    Q_Grf.open();
 }
 
 void TF_PesagemDesossaDetalhe::AbreLoteEntrada(const QString& numeroCaixa)
