@@ -1,9 +1,10 @@
 #pragma once
 // Helper routines every screen uses: the recurring questions put to the
 // database (each on a short-lived query of its own over the shared
-// connection) and a few text chores.
+// connection).
 
 #include "Query.h"
+#include "Textos.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -44,25 +45,13 @@ QString LeParametrosSessao();
 // The terminal's name: the remote-desktop client's name (ClientName) when it
 // is usable, else the computer name (15 characters at most); letters a to z upper-cased.
 QString NomeTerminal();
-// Every occurrence of antigo replaced by novo, left to right, never rescanned.
-QString SubstituiTexto(const QString& texto, const QString& antigo, const QString& novo);
 // SubstituiTexto on every line of the query's SQL text.
 void SubstituiEmLista(Query& query, const QString& antigo, const QString& novo);
-// Text whose UTF-16 little-endian code units the hexadecimal digits spell
-// ("4100" is "A"); a digit that is no hexadecimal digit counts as 0.
-QString HexParaTexto(const QByteArray& hexadecimal);
 // Whether the query's current record holds changes not yet saved.
 bool RegistroAlterado(const Query* query);
 
 // Text form in which the server reads a value back into a column's type:
 // numbers with a decimal point, dates as ISO date-times, text as it is.
 QString TextoParaServidor(const QVariant& valor);
-// A text as an SQL string literal (quotes doubled), for statements handed
-// over as text, such as the search dialog's.
-QString LiteralSql(const QString& texto);
-// A name as a quoted SQL identifier (double quotes doubled): its case kept.
-QString IdentificadorSql(const QString& nome);
-// The text without blanks or control characters at either end.
-QString Apara(const QString& texto);
 
 } // namespace talvo

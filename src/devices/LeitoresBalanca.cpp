@@ -1,6 +1,6 @@
 #include "LeitoresBalanca.h"
 
-#include "RotinasBanco.h"
+#include "Textos.h"
 #include "U_RotinaBalanca.h"
 
 #include <cmath>

@@ -214,9 +214,6 @@ double TBalanca::ExtraiPesoColchetes(const QString& stringBalanca)
     QString quadro = SemQuebras(stringBalanca);
     RemovePrimeiro(quadro, u'[');
     RemovePrimeiro(quadro, u']');
-    const qsizetype ponto = quadro.indexOf(u'.');
-    if (ponto >= 0)
-        quadro[ponto] = FormatSettings::current().decimalSeparator;
 
     const QChar primeiro = quadro.isEmpty() ? QChar() : quadro.front();
     FPesoEstavel = primeiro == u'-' || (primeiro >= u'0' && primeiro <= u'9');
@@ -278,9 +275,8 @@ qsizetype PosicaoCaracter(const QString& texto, qint32 codigo)
     return texto.indexOf(QChar(static_cast<char16_t>(codigo))) + 1;
 }
 
-std::optional<double> NumeroBalanca(const QString& texto)
+std::optional<double> NumeroBalanca(const QString& texto, QChar separador)
 {
-    const QChar separador = FormatSettings::current().decimalSeparator;
     const QStringView numero = QStringView(texto).trimmed();
     QVarLengthArray<char, 64> escrito;
     bool digito = false;

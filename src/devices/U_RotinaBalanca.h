@@ -128,8 +128,8 @@ void ConfiguraObjBalanca(TBalanca& balanca, const TParametrizacaoPeriferico& par
 // Only the characters "0" to "9" of a text, in order.
 QString SomenteNumeros(const QString& texto);
 
-// Fixes the process-wide number format to decimal "." and thousands ",",
-// as scale data is written; the weighing screens call it before every frame.
+// Fixes the process-wide number format to decimal "." and thousands ",", as
+// the weighing screens show weights. Reading a frame does not depend on it.
 void AjustaSeparadores();
 
 // Text helpers shared by the scale readers.
@@ -140,8 +140,9 @@ QString Copia(const QString& texto, qsizetype posicao, qsizetype quantidade);
 // 1-based position of the first character with the given code; 0 when absent.
 qsizetype PosicaoCaracter(const QString& texto, qint32 codigo);
 // A number in plain decimal notation: optional sign, digits with at most one
-// process-wide decimal separator, blanks around. No exponents, no infinities.
-std::optional<double> NumeroBalanca(const QString& texto);
+// decimal separator (the scales write "."), blanks around. No exponents, no
+// infinities. The process-wide formats play no part.
+std::optional<double> NumeroBalanca(const QString& texto, QChar separador = u'.');
 // Whether a character read from a frame marks a stable weight: it is the
 // configured character. A frame too short to hold it is never stable.
 bool CaracterEstavel(const QString& lido, const QString& caracterPesoEstavel);

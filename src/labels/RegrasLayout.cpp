@@ -1,6 +1,6 @@
 #include "RegrasLayout.h"
 
-#include "RotinasBanco.h"
+#include "Textos.h"
 
 namespace talvo {
 

@@ -58,8 +58,6 @@ double numeroExibido(const QLabel* rotulo)
 
 void TF_PesagemDesossaDetalhe::LeituraBalanca(const QString& frame, bool porPacote)
 {
-    if (porPacote)
-        AjustaSeparadores();
     if (parametroPeriferico_.TipoRotinaBalanca == QLatin1String("G"))
         LeituraGenerica(frame);
     else

@@ -5,8 +5,11 @@
 #include "FormatSettings.h"
 #include "Query.h"
 #include "ResultModel.h"
+#include "Transacao.h"
 
 #include <libpq-fe.h>
+
+#include <stdexcept>
 #include <unistd.h>
 
 namespace talvo::test {
@@ -221,6 +224,62 @@ TEST_F(QueryTest, AFailedStatementInsideATransactionUndoesOnlyItself)
     commit.execSql();
     EXPECT_FALSE(shared().inTransaction());
     EXPECT_EQ(other.value("SELECT count(*) FROM talvo_pcp.processo WHERE id_processo = 9314"), "1");
+}
+
+// A scope's transaction: kept only when committed; a scope inside a
+// transaction begun by someone else leaves it to its owner.
+TEST_F(QueryTest, AScopedTransactionRollsBackUnlessCommitted)
+{
+    PgConnection other(plant().conninfo());
+    const auto insere = [](int id) {
+        Query q;
+        q.sql() << "INSERT INTO talvo_pcp.processo (id_processo, descricao) VALUES (:ID, 'Escopo')";
+        q.paramByName("ID").setValue(id);
+        q.execSql();
+    };
+    const auto existe = [&](int id) {
+        return other.value("SELECT count(*) FROM talvo_pcp.processo WHERE id_processo = " + std::to_string(id)) == "1";
+    };
+    {
+        TransacaoEscopo t(shared());
+        EXPECT_TRUE(t.propria());
+        insere(9321);
+        t.commit();
+    }
+    EXPECT_TRUE(existe(9321));
+    try {
+        TransacaoEscopo t(shared());
+        insere(9322);
+        throw std::runtime_error("interrompida");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(shared().inTransaction());
+    EXPECT_FALSE(existe(9322)) << "an exception rolls the scope back";
+
+    {
+        TransacaoEscopo t(shared(), false);
+        EXPECT_FALSE(t.propria());
+        insere(9323);
+        EXPECT_FALSE(shared().inTransaction()) << "not its own: each statement commits by itself";
+    }
+    EXPECT_TRUE(existe(9323));
+
+    shared().startTransaction();
+    {
+        TransacaoEscopo dentro(shared());
+        EXPECT_FALSE(dentro.propria());
+        insere(9324);
+        dentro.commit();
+    }
+    {
+        TransacaoEscopo dentro(shared());
+        insere(9325);
+    }
+    EXPECT_TRUE(shared().inTransaction()) << "the walk's transaction is the walk's";
+    EXPECT_FALSE(existe(9324));
+    shared().rollback();
+    EXPECT_FALSE(existe(9324));
+    EXPECT_FALSE(existe(9325));
 }
 
 TEST_F(QueryTest, TheAdoptedHandleOutlivesTheConnection)

@@ -306,29 +306,39 @@ TEST_F(RotinaBalancaTest, ColchetesEstabilidadePorRepeticao)
     EXPECT_EQ(semRegra.Peso(), 5);
 }
 
-TEST_F(RotinaBalancaTest, ConversoesSeguemOSeparadorDoProcesso)
+TEST_F(RotinaBalancaTest, AjustaSeparadoresFixesTheDisplayFormats)
 {
     FormatSettings::current() = FormatSettings{u',', u'.', QStringLiteral("dd/MM/yyyy")};
     AjustaSeparadores();
     EXPECT_EQ(FormatSettings::current().decimalSeparator, u'.');
     EXPECT_EQ(FormatSettings::current().thousandSeparator, u',');
+}
 
-    // Under the Brazilian separators the bracketed point still reads as the
-    // decimal point, but a field's second point no longer converts.
-    FormatSettings::current() = FormatSettings{u',', u'.', QStringLiteral("dd/MM/yyyy")};
-    TBalanca colchetes;
-    Ajusta(colchetes, {.Protocolo = 2});
-    for (int i = 0; i < 3; ++i)
-        colchetes.processarString(QStringLiteral("[12.5]"));
-    EXPECT_DOUBLE_EQ(colchetes.Peso(), 12.5);
+// Scales write a decimal point: the same frames read the same weights
+// whatever separators the process shows numbers with.
+TEST_F(RotinaBalancaTest, FramesReadTheSameUnderEveryProcessFormat)
+{
+    for (const FormatSettings& formatos : {FormatSettings{u',', u'.', QStringLiteral("dd/MM/yyyy")},
+                                           FormatSettings{u'.', u',', QStringLiteral("dd/MM/yyyy")}}) {
+        SCOPED_TRACE(QString(formatos.decimalSeparator).toStdString());
+        FormatSettings::current() = formatos;
+        TBalanca colchetes;
+        Ajusta(colchetes, {.Protocolo = 2});
+        for (int i = 0; i < 3; ++i)
+            colchetes.processarString(QStringLiteral("[12.5]"));
+        EXPECT_DOUBLE_EQ(colchetes.Peso(), 12.5);
 
-    TBalanca generica;
-    Ajusta(generica, {.PosicaoPeso = 1, .TamanhoPeso = 5, .Decimais = 0});
-    generica.processarString(QStringLiteral("00007"));
-    generica.processarString(QStringLiteral("1.2.5"));
-    EXPECT_DOUBLE_EQ(generica.Peso(), 7);
-    generica.processarString(QStringLiteral("1,2.5"));
-    EXPECT_DOUBLE_EQ(generica.Peso(), 125);
+        TBalanca generica;
+        Ajusta(generica, {.PosicaoPeso = 1, .TamanhoPeso = 5, .Decimais = 0});
+        generica.processarString(QStringLiteral("00007"));
+        EXPECT_DOUBLE_EQ(generica.Peso(), 7);
+        generica.processarString(QStringLiteral("1.2.5"));
+        EXPECT_DOUBLE_EQ(generica.Peso(), 12.5);
+        generica.processarString(QStringLiteral("1,2.5"));
+        EXPECT_DOUBLE_EQ(generica.Peso(), 125);
+        generica.processarString(QStringLiteral("1,2,5"));
+        EXPECT_DOUBLE_EQ(generica.Peso(), 125) << "a second comma is no number: the previous reading stays";
+    }
 }
 
 TEST_F(RotinaBalancaTest, DigitosENumerosDeBalanca)
@@ -346,6 +356,9 @@ TEST_F(RotinaBalancaTest, DigitosENumerosDeBalanca)
         {"1e5", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"0x10", std::nullopt}};
     for (const auto& [texto, esperado] : numeros)
         EXPECT_EQ(NumeroBalanca(QString::fromLatin1(texto)), esperado) << texto;
+    // A display's own separator, when the caller names it.
+    EXPECT_EQ(NumeroBalanca(QStringLiteral("12,5"), u','), 12.5);
+    EXPECT_EQ(NumeroBalanca(QStringLiteral("12.5"), u','), std::nullopt);
 }
 
 TEST_F(RotinaBalancaTest, AcumuladorDeFluxoEntregaQuadrosCompletos)
