@@ -23,7 +23,7 @@ namespace {
 void Quadro(benchmark::State& state)
 {
     TelaPesagemBench& t = talvo::bench::Tela("bench_leitura_peso", [](PgConnection&) {});
-    if (!t.tela->aquisicao().Pesando) {
+    if (!t.tela->aquisicao().Pesando()) {
         state.SkipWithError("the weighing session did not open");
         return;
     }

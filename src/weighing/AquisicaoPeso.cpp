@@ -17,9 +17,9 @@ double arredonda2(double v)
 
 void TAquisicaoPeso::ReiniciaPar()
 {
-    contador = 0;
-    nPeso1 = 1.0;
-    nPeso2 = 2.0;
+    contador_ = 0;
+    nPeso1_ = 1.0;
+    nPeso2_ = 2.0;
 }
 
 void TAquisicaoPeso::Liga()
@@ -29,12 +29,12 @@ void TAquisicaoPeso::Liga()
 
 void TAquisicaoPeso::Desliga()
 {
-    Nova_Pesagem = false;
+    Nova_Pesagem_ = false;
 }
 
 void TAquisicaoPeso::Toma(TResultadoLeitura& r, double liquido, bool condicao)
 {
-    if (Nova_Pesagem && liquido > 0 && condicao)
+    if (Nova_Pesagem_ && liquido > 0 && condicao)
         r.tomaPeso = true;
     else
         r.restringeConfirma = true;
@@ -46,11 +46,11 @@ TResultadoLeitura TAquisicaoPeso::LeituraGenerica(double bruto, bool estavel, do
 {
     TResultadoLeitura r;
     r.bruto = bruto;
-    if (!Pesando) {
+    if (!Pesando_) {
         // Nothing shows, but the interlock still sees the scale go back to zero.
         const double liquido = bruto - (taras.carretilha + taras.gancheira + taras.balancim);
-        if (!Nova_Pesagem && liquido <= PesoMinimoBalanca)
-            Nova_Pesagem = true;
+        if (!Nova_Pesagem_ && liquido <= PesoMinimoBalanca_)
+            Nova_Pesagem_ = true;
         r.liquido = liquido;
         return r;
     }
@@ -60,21 +60,21 @@ TResultadoLeitura TAquisicaoPeso::LeituraGenerica(double bruto, bool estavel, do
         r.cor = r.liquido < 0 ? TCorPeso::Vermelho : TCorPeso::Verde;
         if (bruto <= 0) {
             // An empty scale at rest is the plainest return to zero there is.
-            Nova_Pesagem = true;
+            Nova_Pesagem_ = true;
             return r;
         }
-        Peso_Gravar = r.liquido;
-        if (v_validar_nova_pesagem) {
-            Nova_Pesagem = !(pesoLinhaGrade && arredonda2(r.liquido) == arredonda2(*pesoLinhaGrade));
-            v_validar_nova_pesagem = false;
+        Peso_Gravar_ = r.liquido;
+        if (v_validar_nova_pesagem_) {
+            Nova_Pesagem_ = !(pesoLinhaGrade && arredonda2(r.liquido) == arredonda2(*pesoLinhaGrade));
+            v_validar_nova_pesagem_ = false;
         }
         Toma(r, r.liquido, liberado);
         return r;
     }
     r.liquido = bruto - taras.total();
-    r.cor = bruto >= PesoMinimoBalanca ? TCorPeso::Amarelo : TCorPeso::Vermelho;
-    if ((!Nova_Pesagem && r.liquido <= 1.0) || r.liquido <= PesoMinimoBalanca)
-        Nova_Pesagem = true;
+    r.cor = bruto >= PesoMinimoBalanca_ ? TCorPeso::Amarelo : TCorPeso::Vermelho;
+    if ((!Nova_Pesagem_ && r.liquido <= 1.0) || r.liquido <= PesoMinimoBalanca_)
+        Nova_Pesagem_ = true;
     r.restringeConfirma = true;
     return r;
 }
@@ -83,20 +83,20 @@ TResultadoLeitura TAquisicaoPeso::LeituraFixa(const TLeituraBalancaFixa& leitura
                                               const TTarasPesagem& taras)
 {
     TResultadoLeitura r;
-    if (!Pesando || !leitura.Considerada)
+    if (!Pesando_ || !leitura.Considerada)
         return r;
     if (leitura.PesoValido) {
         r.exibe = true;
         r.bruto = leitura.Peso;
         r.liquido = leitura.Peso - taras.total();
-        r.cor = leitura.Peso < PesoMinimoBalanca ? TCorPeso::Vermelho
+        r.cor = leitura.Peso < PesoMinimoBalanca_ ? TCorPeso::Vermelho
                 : leitura.PesoEstavel             ? TCorPeso::Verde
                                                   : TCorPeso::Amarelo;
     }
     if (!leitura.PesoEstavel) {
         r.restringeConfirma = true;
         ReiniciaPar();
-        Nova_Pesagem = true;
+        Nova_Pesagem_ = true;
         return r;
     }
     if (!leitura.PesoValido)
@@ -104,21 +104,21 @@ TResultadoLeitura TAquisicaoPeso::LeituraFixa(const TLeituraBalancaFixa& leitura
     const double estavel = leitura.Peso;
     if (estavel < 1.0) {
         ReiniciaPar();
-        Nova_Pesagem = true;
+        Nova_Pesagem_ = true;
         r.restringeConfirma = true;
     }
     if (estavel <= 0)
         return r;
     const double liquido = estavel - std::fabs(taraExibida);
-    Peso_Gravar = liquido;
-    if (++contador == 1) {
-        nPeso1 = estavel;
+    Peso_Gravar_ = liquido;
+    if (++contador_ == 1) {
+        nPeso1_ = estavel;
     } else {
-        nPeso2 = estavel;
-        contador = 0;
+        nPeso2_ = estavel;
+        contador_ = 0;
     }
     r.restringeConfirma = false;
-    Toma(r, liquido, nPeso1 > 0 && nPeso1 == nPeso2);
+    Toma(r, liquido, nPeso1_ > 0 && nPeso1_ == nPeso2_);
     return r;
 }
 

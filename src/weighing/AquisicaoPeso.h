@@ -52,28 +52,47 @@ public:
     // while the session is closed or when the frame is not a frame.
     TResultadoLeitura LeituraFixa(const TLeituraBalancaFixa& leitura, double taraExibida, const TTarasPesagem& taras);
 
+    // The session (F1): while it is closed readings show nothing and take nothing.
+    void AbreSessao() { Pesando_ = true; }
+    void FechaSessao() { Pesando_ = false; }
     // The scale switch: on starts the pair check afresh; off disarms the
     // interlock until the scale returns to zero.
     void Liga();
     void Desliga();
-    // A weighing was confirmed: the next needs a return to zero.
-    void Confirmado() { Nova_Pesagem = false; }
+    // A weighing was confirmed, or a reading failed: the next weight needs a
+    // return to zero.
+    void Confirmado() { Nova_Pesagem_ = false; }
     // The entry form changed or a piece is ready by hand: a weight may be taken.
-    void Arma() { Nova_Pesagem = true; }
+    void Arma() { Nova_Pesagem_ = true; }
+    // The weight typed in the manual forms is the one to record.
+    void DefinePesoDigitado(double peso) { Peso_Gravar_ = peso; }
+    // After a confirmation, recorded or not, no weight waits to be recorded.
+    void DescartaPeso() { Peso_Gravar_ = 0; }
+    // The product's minimum gross weight (its colour and the return to zero).
+    void DefinePesoMinimo(double peso) { PesoMinimoBalanca_ = peso; }
+    // The next stable weight is not taken when it equals the selected grid row's.
+    void ValidaProximaPesagem() { v_validar_nova_pesagem_ = true; }
 
-    bool Pesando = false;               // a weighing session is open
-    bool Nova_Pesagem = false;          // the scale returned to zero since the last weighing
-    bool v_validar_nova_pesagem = false;
-    double Peso_Gravar = 0;             // the net weight to record
-    double PesoMinimoBalanca = 0;       // the product's minimum gross weight
-    int contador = 0;                   // fixed readers: stable frames since the pair started
-    double nPeso1 = 1.0;
-    double nPeso2 = 2.0;
+    bool Pesando() const { return Pesando_; }
+    bool NovaPesagem() const { return Nova_Pesagem_; }
+    double PesoGravar() const { return Peso_Gravar_; }
+    double PesoMinimoBalanca() const { return PesoMinimoBalanca_; }
+    bool ValidandoNovaPesagem() const { return v_validar_nova_pesagem_; }
+    int Contador() const { return contador_; }
 
 private:
     void ReiniciaPar();
     // The take rule shared by both readers.
     void Toma(TResultadoLeitura& r, double liquido, bool condicao);
+
+    bool Pesando_ = false;              // a weighing session is open
+    bool Nova_Pesagem_ = false;         // the scale returned to zero since the last weighing
+    bool v_validar_nova_pesagem_ = false;
+    double Peso_Gravar_ = 0;            // the net weight to record
+    double PesoMinimoBalanca_ = 0;      // the product's minimum gross weight
+    int contador_ = 0;                  // fixed readers: stable frames since the pair started
+    double nPeso1_ = 1.0;
+    double nPeso2_ = 2.0;
 };
 
 } // namespace talvo

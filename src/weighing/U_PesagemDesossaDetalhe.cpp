@@ -780,7 +780,7 @@ void TF_PesagemDesossaDetalhe::FormShow()
 
 bool TF_PesagemDesossaDetalhe::podeFechar()
 {
-    aquisicao_.Pesando = false;
+    aquisicao_.FechaSessao();
     return TCF_PesagemDesossaDetalhe::podeFechar();
 }
 

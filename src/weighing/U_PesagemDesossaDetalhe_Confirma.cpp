@@ -263,8 +263,8 @@ void TF_PesagemDesossaDetalhe::B_ConfirmaClick(bool porPacote)
     if (protocolo && !porPacote) {
         // The scale answers the read command with a frame, which confirms.
         if (SpeedButton10->text() != QLatin1String("F1-&Abrir")) {
-            aquisicao_.Nova_Pesagem = true;
-            aquisicao_.Pesando = false;
+            aquisicao_.Arma();
+            aquisicao_.FechaSessao();
             dispositivos_.EnviaComandoLeitura(static_cast<char>(parametroPeriferico_.ComandoLeituraPrix));
         } else {
             recusa(QStringLiteral("É Necessário abrir a pesagem! "), 27);
@@ -342,7 +342,7 @@ bool TF_PesagemDesossaDetalhe::confirmaVerificacoes()
     }
     Mensagem.clear();
     if (forma == feManual || forma == feLeitor || ChkPesagemManual->isChecked())
-        aquisicao_.Peso_Gravar = Edit2->value();
+        aquisicao_.DefinePesoDigitado(Edit2->value());
 
     pecas_ = QuantidadePecas(cbGancheira->isChecked(), SpinGancheira->value(),
                              forma == feManual && pnlQtdManual->isVisibleTo(this), nEdtQtdManual->value());
@@ -359,7 +359,7 @@ bool TF_PesagemDesossaDetalhe::confirmaVerificacoes()
             Edit6->clear();
             Edit6->setFocus();
         }
-        aquisicao_.Pesando = false;
+        aquisicao_.FechaSessao();
         erroUSB = true;
         return false;
     }
@@ -368,7 +368,7 @@ bool TF_PesagemDesossaDetalhe::confirmaVerificacoes()
         return false;
     }
 
-    pesoPeca_ = DividePecas(aquisicao_.Peso_Gravar, pecas_).front();
+    pesoPeca_ = DividePecas(aquisicao_.PesoGravar(), pecas_).front();
 
     if (utiliza_rendimento == 1 && origem != QLatin1String("T")) {
         if (Edit4->text().trimmed().isEmpty()) {
@@ -420,7 +420,7 @@ bool TF_PesagemDesossaDetalhe::confirmaVerificacoes()
         PermiteGravar = !mensagem.Cancelou;
     }
 
-    if ((!aquisicao_.Nova_Pesagem && !ChkPesagemManual->isChecked()) || !PermiteGravar || pesoPeca_ <= 0) {
+    if ((!aquisicao_.NovaPesagem() && !ChkPesagemManual->isChecked()) || !PermiteGravar || pesoPeca_ <= 0) {
         AtualizaNumeroCarcaca();
         reinicia(false);
         return false;
@@ -504,7 +504,7 @@ void TF_PesagemDesossaDetalhe::gravaPecas()
         rendimento ? DataMovimento(servidor, Q_Parametros.fieldByName(QStringLiteral("HORA_INICIO_DIA")).asString())
                    : servidor.date();
 
-    const std::vector<double> partes = DividePecas(aquisicao_.Peso_Gravar, pecas_);
+    const std::vector<double> partes = DividePecas(aquisicao_.PesoGravar(), pecas_);
     for (size_t i = 0; i < partes.size(); ++i) {
         AtualizaNumeroCarcaca();
         if (i > 0)
@@ -817,11 +817,11 @@ void TF_PesagemDesossaDetalhe::reinicia(bool gravou)
             });
     }
     TocarSom(0);
-    aquisicao_.Peso_Gravar = 0;
+    aquisicao_.DescartaPeso();
     if (forma == feManual || forma == feLeitor) {
         Edit2->setFocus();
         B_Confirma->setEnabled(true);
-        aquisicao_.Nova_Pesagem = true;
+        aquisicao_.Arma();
     } else if (forma == feLeitorBalanca) {
         SpeedButton10->setText(QStringLiteral("F1-E&ncerrar"));
         SpeedButton10->setEnabled(true);
@@ -844,7 +844,7 @@ void TF_PesagemDesossaDetalhe::depoisDaConfirmacao()
     if (parametroPeriferico_.protocoloBalancaPrix == 1)
         QTimer::singleShot(3000, this, [this] {
             B_Confirma->setEnabled(true);
-            aquisicao_.Pesando = true;
+            aquisicao_.AbreSessao();
             lblAguardando->show();
         });
     if ((forma == feLeitor || forma == feLeitorBalanca) && parametroPeriferico_.TipoLeitor == QLatin1String("L")) {
@@ -872,9 +872,9 @@ void TF_PesagemDesossaDetalhe::LimpaDados()
     if ((forma == feLeitor || forma == feLeitorBalanca) &&
         contexto_.ordem(QStringLiteral("OPERACAO")).toString() != QLatin1String("R") &&
         vFormaMovimentacao != QLatin1String("S")) {
-        aquisicao_.Nova_Pesagem = false;
+        aquisicao_.Confirmado();
         PermiteGravar = false;
-        aquisicao_.Pesando = false;
+        aquisicao_.FechaSessao();
     }
     abreGradePesagens();
     edtNumero->setText(QString::number(numero_carcaca));

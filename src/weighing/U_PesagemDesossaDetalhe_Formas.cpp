@@ -187,7 +187,7 @@ void TF_PesagemDesossaDetalhe::cxRadioGroup1Click()
                 if (cmbBalanca->count() > 0)
                     carregaBalanca(cmbBalanca->currentData());
             }
-            aquisicao_.Pesando = false;
+            aquisicao_.FechaSessao();
         }
         if (forma == feLeitorBalanca)
             pnlEtiqueta->show();
@@ -222,7 +222,7 @@ void TF_PesagemDesossaDetalhe::cxRadioGroup1Click()
         pnlEtiqueta->show();
         CheckBox1->setEnabled(false);
         SpeedButton10->setEnabled(false);
-        aquisicao_.Pesando = false;
+        aquisicao_.FechaSessao();
         Edit2->setReadOnly(true);
         pnlPeso->hide();
         b_Liga->setEnabled(false);
@@ -277,7 +277,7 @@ void TF_PesagemDesossaDetalhe::abreSessao()
 {
     ligaBalanca(true);
     legendaF1(true);
-    aquisicao_.Pesando = true;
+    aquisicao_.AbreSessao();
 }
 
 void TF_PesagemDesossaDetalhe::fechaSessao()
@@ -285,7 +285,7 @@ void TF_PesagemDesossaDetalhe::fechaSessao()
     const int forma = FormaEntrada();
     ligaBalanca(false);
     legendaF1(false);
-    aquisicao_.Pesando = false;
+    aquisicao_.FechaSessao();
     const bool gancheira = forma == feBalanca || forma == feLeitorBalanca ||
                            (forma == feManual && permite(QStringLiteral("PERMITE_PESAGEM_DESOSSA_MANUAL")));
     cbGancheira->setEnabled(gancheira);

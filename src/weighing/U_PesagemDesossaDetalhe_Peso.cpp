@@ -85,7 +85,7 @@ void TF_PesagemDesossaDetalhe::LeituraGenerica(const QString& frame)
         else if (r.restringeConfirma)
             restringeConfirma();
     } catch (const std::exception& e) {
-        aquisicao_.Nova_Pesagem = false;
+        aquisicao_.Confirmado();
         Interacao::atual().mensagem(QStringLiteral("Erro"),
                                     QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:") + QString::fromUtf8(e.what()),
                                     Interacao::Icone::Erro);
@@ -94,7 +94,7 @@ void TF_PesagemDesossaDetalhe::LeituraGenerica(const QString& frame)
 
 void TF_PesagemDesossaDetalhe::LeituraFixa(const QString& frame)
 {
-    if (!aquisicao_.Pesando)
+    if (!aquisicao_.Pesando())
         return;
     const TLeituraBalancaFixa leitura = LeStringBalancaFixa(frame, brutoExibido(), parametroFixo_);
     const TResultadoLeitura r = aquisicao_.LeituraFixa(leitura, taraExibida(), taras());
@@ -118,7 +118,7 @@ void TF_PesagemDesossaDetalhe::exibeResultado(const TResultadoLeitura& r)
 
 void TF_PesagemDesossaDetalhe::tomaPeso()
 {
-    Edit2->setValue(aquisicao_.Peso_Gravar);
+    Edit2->setValue(aquisicao_.PesoGravar());
     B_Confirma->setEnabled(true);
     if (CheckBox1->isChecked()) {
         B_Confirma->click();
@@ -206,13 +206,13 @@ void TF_PesagemDesossaDetalhe::ChkPesagemManualClick()
         B_Confirma->setEnabled(true);
         pnlPeso->hide();
         ligaBalanca(false);
-        aquisicao_.Pesando = false;
+        aquisicao_.FechaSessao();
     } else {
         Edit2->setReadOnly(true);
         ligaBalanca(true);
         B_Confirma->setEnabled(false);
         pnlPeso->show();
-        aquisicao_.Pesando = true;
+        aquisicao_.AbreSessao();
     }
 }
 

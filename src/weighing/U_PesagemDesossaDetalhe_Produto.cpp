@@ -243,7 +243,7 @@ void TF_PesagemDesossaDetalhe::Edit3Exit()
             descartaProduto(*this);
             v_erro = true;
             ValidandoPallet = false;
-            aquisicao_.Nova_Pesagem = true;
+            aquisicao_.Arma();
             return;
         }
 
@@ -258,7 +258,7 @@ void TF_PesagemDesossaDetalhe::Edit3Exit()
         Q_PesoBruto.open();
         PesoMedioProduto = Q_PesoBruto.isEmpty() ? 0 : Q_PesoBruto.fieldByName(QStringLiteral("PESO_BRUTO")).asFloat();
         PesoMinimo = Q_Parametros.fieldByName(QStringLiteral("LIMITE_PESO_MINIMO")).asFloat() * PesoMedioProduto / 100;
-        aquisicao_.PesoMinimoBalanca = PesoMinimo;
+        aquisicao_.DefinePesoMinimo(PesoMinimo);
 
         if (!pnlRecipiente->isVisibleTo(this)) {
             // The product's own tares, else the company's fixed ones.

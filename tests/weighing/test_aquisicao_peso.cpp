@@ -20,7 +20,7 @@ class AquisicaoGenerica : public ::testing::Test {
 protected:
     AquisicaoGenerica()
     {
-        a.Pesando = true;
+        a.AbreSessao();
         taras.carretilha = 2.5;
     }
     // Feeds readings with the tare shown as the screen shows it ("-2.500").
@@ -45,7 +45,7 @@ TEST_F(AquisicaoGenerica, StableWeightShowsNetInGreenButNeedsAReturnToZero)
     EXPECT_EQ(r[0].cor, TCorPeso::Verde);
     EXPECT_FALSE(r[0].tomaPeso) << "no return to zero since the screen opened";
     EXPECT_TRUE(r[0].restringeConfirma);
-    EXPECT_DOUBLE_EQ(a.Peso_Gravar, 22.5);
+    EXPECT_DOUBLE_EQ(a.PesoGravar(), 22.5);
 }
 
 TEST_F(AquisicaoGenerica, WhichReadingsCountAsAReturnToZero)
@@ -68,8 +68,8 @@ TEST_F(AquisicaoGenerica, WhichReadingsCountAsAReturnToZero)
     for (const auto& c : casos) {
         TAquisicaoPeso novo;
         a = novo;
-        a.Pesando = true;
-        a.PesoMinimoBalanca = c.minimo;
+        a.AbreSessao();
+        a.DefinePesoMinimo(c.minimo);
         le(c.antes);
         const auto r = le({{25.0, true}});
         EXPECT_EQ(r[0].tomaPeso, c.toma) << c.nome;
@@ -96,7 +96,7 @@ TEST_F(AquisicaoGenerica, ConfirmingNeedsAnotherReturnToZero)
 
 TEST_F(AquisicaoGenerica, MovingWeightIsYellowAboveTheMinimumAndRedBelow)
 {
-    a.PesoMinimoBalanca = 5;
+    a.DefinePesoMinimo(5);
     const auto r = le({{6.0, false}, {4.0, false}});
     EXPECT_EQ(r[0].cor, TCorPeso::Amarelo);
     EXPECT_EQ(r[1].cor, TCorPeso::Vermelho);
@@ -133,13 +133,13 @@ TEST_F(AquisicaoGenerica, NewWeighingCheckRefusesTheWeightOfTheSelectedRow)
     for (const Caso c : {Caso{22.5, false}, Caso{22.504, false}, Caso{22.49, true}}) {
         TAquisicaoPeso novo;
         a = novo;
-        a.Pesando = true;
+        a.AbreSessao();
         a.Arma();
-        a.v_validar_nova_pesagem = true;
+        a.ValidaProximaPesagem();
         linhaGrade = c.linha;
         const auto r = le({{25.0, true}});
         EXPECT_EQ(r[0].tomaPeso, c.toma) << c.linha;
-        EXPECT_FALSE(a.v_validar_nova_pesagem) << "the check runs once";
+        EXPECT_FALSE(a.ValidandoNovaPesagem()) << "the check runs once";
     }
 }
 
@@ -152,13 +152,13 @@ TEST_F(AquisicaoGenerica, VersionTwoWaitsForTheRawMaterialLabels)
 
 TEST_F(AquisicaoGenerica, ClosedSessionShowsNothingButSeesTheReturnToZero)
 {
-    a.Pesando = false;
+    a.FechaSessao();
     taras.recipiente = 5.0;  // not part of the closed-session net
     const auto r = le({{2.5, false}});
     EXPECT_FALSE(r[0].exibe);
     EXPECT_FALSE(r[0].tomaPeso);
-    EXPECT_TRUE(a.Nova_Pesagem);
-    a.Pesando = true;
+    EXPECT_TRUE(a.NovaPesagem());
+    a.AbreSessao();
     EXPECT_TRUE(le({{25.0, true}})[0].tomaPeso);
 }
 
@@ -195,7 +195,7 @@ TEST(AquisicaoFixa, TakesTheSecondOfTwoEqualStableFrames)
     };
     for (const auto& c : casos) {
         TAquisicaoPeso a;
-        a.Pesando = true;
+        a.AbreSessao();
         a.Arma();
         for (size_t i = 0; i < c.quadros.size(); ++i)
             EXPECT_EQ(a.LeituraFixa(c.quadros[i], 0, {}).tomaPeso, c.tomados[i]) << c.nome << " frame " << i;
@@ -205,8 +205,8 @@ TEST(AquisicaoFixa, TakesTheSecondOfTwoEqualStableFrames)
 TEST(AquisicaoFixa, ColoursAndNet)
 {
     TAquisicaoPeso a;
-    a.Pesando = true;
-    a.PesoMinimoBalanca = 5;
+    a.AbreSessao();
+    a.DefinePesoMinimo(5);
     TTarasPesagem taras;
     taras.gancheira = 1.0;
     taras.balancim = 0.25;
@@ -222,18 +222,18 @@ TEST(AquisicaoFixa, IgnoresFramesWhileClosedAndFramesThatAreNotFrames)
     TAquisicaoPeso a;
     a.Arma();
     EXPECT_FALSE(a.LeituraFixa(quadro(12.34, true), 0, {}).exibe);
-    EXPECT_EQ(a.contador, 0);
-    a.Pesando = true;
+    EXPECT_EQ(a.Contador(), 0);
+    a.AbreSessao();
     TLeituraBalancaFixa lixo = quadro(12.34, true);
     lixo.Considerada = false;
     EXPECT_FALSE(a.LeituraFixa(lixo, 0, {}).exibe);
-    EXPECT_EQ(a.contador, 0);
+    EXPECT_EQ(a.Contador(), 0);
 }
 
 TEST(AquisicaoFixa, MotionRearmsAfterAConfirmation)
 {
     TAquisicaoPeso a;
-    a.Pesando = true;
+    a.AbreSessao();
     a.Arma();
     a.LeituraFixa(quadro(12.34, true), 0, {});
     ASSERT_TRUE(a.LeituraFixa(quadro(12.34, true), 0, {}).tomaPeso);

@@ -62,7 +62,7 @@ protected:
         tela.Edit3->setText(QLatin1String(produto));
         tela.CheckBox1->setChecked(false);
         tela.SpeedButton10->click();
-        EXPECT_TRUE(tela.aquisicao().Pesando);
+        EXPECT_TRUE(tela.aquisicao().Pesando());
         return tela;
     }
     // The scale settles on this gross weight; true when the weight was taken.

@@ -53,7 +53,7 @@ TEST_F(PesagemAbertura, OpensOnTheChosenOrderWithTheNetworkScaleConnected)
     EXPECT_TRUE(QTest::qWaitFor([&] { return tela.dispositivos().ssClientBalanca.Active(); }, Prazo));
     EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-&Abrir"));
     EXPECT_TRUE(tela.SpeedButton10->isEnabled());
-    EXPECT_FALSE(tela.aquisicao().Pesando);
+    EXPECT_FALSE(tela.aquisicao().Pesando());
     EXPECT_FALSE(tela.B_Confirma->isEnabled());
     EXPECT_EQ(tela.Label19->text(), QStringLiteral("-3.300"));
     for (const auto& v : dialogos.vistos)
@@ -165,7 +165,7 @@ TEST_F(PesagemEntradaEncerrada, ClosedRawMaterialLotLeavesOnlyExitAndIgnoresKeys
     QTest::keyClick(tela.Edit3, Qt::Key_F12);
     EXPECT_EQ(tela.CheckBox2->isChecked(), manual);
     QTest::keyClick(tela.Edit3, Qt::Key_F1);
-    EXPECT_FALSE(tela.aquisicao().Pesando);
+    EXPECT_FALSE(tela.aquisicao().Pesando());
     EXPECT_EQ(textosVistos(), QStringList());
 
     // With production control the closed lot is no reason to refuse; the keys still do nothing.
@@ -175,9 +175,9 @@ TEST_F(PesagemEntradaEncerrada, ClosedRawMaterialLotLeavesOnlyExitAndIgnoresKeys
     EXPECT_EQ(textosVistos(), QStringList());
     EXPECT_TRUE(controlada.btnF10->isEnabled());
     QTest::keyClick(controlada.Edit3, Qt::Key_F1);
-    EXPECT_FALSE(controlada.aquisicao().Pesando);
+    EXPECT_FALSE(controlada.aquisicao().Pesando());
     controlada.SpeedButton10->click();
-    EXPECT_TRUE(controlada.aquisicao().Pesando);
+    EXPECT_TRUE(controlada.aquisicao().Pesando());
 }
 
 // ---------------------------------------------------------------- keys and entry forms
@@ -188,18 +188,18 @@ TEST_F(PesagemTeclas, F1OpensAndClosesTheSession)
     TF_PesagemDesossaDetalhe& tela = abre();
     QTest::keyClick(tela.Edit3, Qt::Key_F1);
     EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-E&ncerrar"));
-    EXPECT_TRUE(tela.aquisicao().Pesando);
+    EXPECT_TRUE(tela.aquisicao().Pesando());
     EXPECT_TRUE(tela.b_Liga->isChecked());
     QTest::keyClick(tela.Edit3, Qt::Key_F1);
     EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-&Abrir"));
-    EXPECT_FALSE(tela.aquisicao().Pesando);
+    EXPECT_FALSE(tela.aquisicao().Pesando());
     EXPECT_FALSE(tela.b_Liga->isChecked());
     // F2 switches off without closing: the caption says open, the session stays.
     tela.SpeedButton10->click();
     QTest::keyClick(tela.Edit3, Qt::Key_F2);
     EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-&Abrir"));
     EXPECT_FALSE(tela.b_Liga->isChecked());
-    EXPECT_TRUE(tela.aquisicao().Pesando);
+    EXPECT_TRUE(tela.aquisicao().Pesando());
     EXPECT_EQ(textosVistos(), QStringList());
 }
 
@@ -262,7 +262,7 @@ TEST_F(PesagemTeclas, ManualFormTypesTheWeightAndScaleFormsReadIt)
     EXPECT_TRUE(tela.B_Confirma->isEnabled());
     EXPECT_FALSE(tela.SpeedButton10->isEnabled());
     EXPECT_TRUE(tela.pnlQtdManual->isVisible());
-    EXPECT_FALSE(tela.aquisicao().Pesando);
+    EXPECT_FALSE(tela.aquisicao().Pesando());
     EXPECT_FALSE(tela.cmbBalanca->isVisible());
 
     for (int forma : {feBalanca, feLeitorBalanca}) {
@@ -272,7 +272,7 @@ TEST_F(PesagemTeclas, ManualFormTypesTheWeightAndScaleFormsReadIt)
         EXPECT_TRUE(tela.Edit2->isReadOnly());
         EXPECT_FALSE(tela.B_Confirma->isEnabled());
         EXPECT_FALSE(tela.pnlQtdManual->isVisible());
-        EXPECT_FALSE(tela.aquisicao().Pesando);
+        EXPECT_FALSE(tela.aquisicao().Pesando());
         EXPECT_FALSE(tela.b_Liga->isChecked());
         // Reader and scale opens its session when the piece's labels are read, not by F1.
         EXPECT_EQ(tela.SpeedButton10->isEnabled(), forma == feBalanca);
@@ -401,7 +401,7 @@ protected:
         emit tela.NumEdit1->editingFinished();
         EXPECT_EQ(tela.Label19->text(), QStringLiteral("-") + QString::number(tara, 'f', 3));
         QTest::keyClick(tela.Edit3, Qt::Key_F1);
-        EXPECT_TRUE(tela.aquisicao().Pesando);
+        EXPECT_TRUE(tela.aquisicao().Pesando());
         return tela;
     }
 };
@@ -461,20 +461,20 @@ TEST_F(PesagemAquisicao, NewWeighingCheckRefusesTheWeightOfTheSelectedRow)
 {
     TF_PesagemDesossaDetalhe& tela = abreComTara(QStringLiteral("30,0,30,0,30"), false);
 
-    tela.aquisicao().v_validar_nova_pesagem = true;
+    tela.aquisicao().ValidaProximaPesagem();
     ASSERT_TRUE(quadro());  // 30: not the selected row's weight
     EXPECT_TRUE(tela.B_Confirma->isEnabled());
     EXPECT_DOUBLE_EQ(tela.Edit2->value(), 27.5);
-    EXPECT_FALSE(tela.aquisicao().v_validar_nova_pesagem);
+    EXPECT_FALSE(tela.aquisicao().ValidandoNovaPesagem());
     tela.B_Confirma->click();
     ASSERT_DOUBLE_EQ(tela.cxGrid1->valor(QStringLiteral("PESO")).toDouble(), 27.5) << "the recorded row is selected";
     ASSERT_TRUE(quadro());  // 0
 
-    tela.aquisicao().v_validar_nova_pesagem = true;
+    tela.aquisicao().ValidaProximaPesagem();
     ASSERT_TRUE(quadro());  // the selected row's weight again
     EXPECT_EQ(tela.Label22->text(), QStringLiteral("27.500"));
     EXPECT_FALSE(tela.B_Confirma->isEnabled());
-    EXPECT_FALSE(tela.aquisicao().v_validar_nova_pesagem);
+    EXPECT_FALSE(tela.aquisicao().ValidandoNovaPesagem());
 
     ASSERT_TRUE(quadro());  // 0
     ASSERT_TRUE(quadro());  // the same weight, unchecked this time
@@ -500,7 +500,7 @@ TEST_F(PesagemAquisicao, MovingGrossBelowTheProductMinimumIsRed)
     TF_PesagemDesossaDetalhe& tela = abreComTara(QStringLiteral("25~"), false);
     for (auto [minimo, cor] : {std::pair{40.0, Vermelho}, std::pair{25.0, Amarelo}, std::pair{20.0, Amarelo}}) {
         SCOPED_TRACE(minimo);
-        tela.aquisicao().PesoMinimoBalanca = minimo;
+        tela.aquisicao().DefinePesoMinimo(minimo);
         ASSERT_TRUE(quadro());
         EXPECT_EQ(tela.Label8->text(), QStringLiteral("25.000"));
         EXPECT_EQ(tela.Label22->text(), QStringLiteral("22.500"));

@@ -86,7 +86,7 @@ TEST_F(ProdutoZero, ZeroOrEmptyOnlyKeepsTheTaresAndRefreshesTheTotals)
         EXPECT_EQ(tela.Label13->text(), QStringLiteral("-"));
         EXPECT_EQ(tela.PesoMinimo, 0);
         EXPECT_TRUE(tela.vFormaMovimentacao.isEmpty());
-        EXPECT_FALSE(tela.aquisicao().Pesando);
+        EXPECT_FALSE(tela.aquisicao().Pesando());
         EXPECT_TRUE(tela.codigoProdutoOld.isEmpty()) << "the lot is not copied";
         tela.lblPesoRegistradoOP->setText(registradoAntes);
     }
@@ -118,7 +118,7 @@ TEST_F(ProdutoAceito, ProductOfTheOrderLoadsDescriptionMinimumTaresAndLot)
     EXPECT_EQ(tela.vFormaMovimentacao, QStringLiteral("N"));
     EXPECT_DOUBLE_EQ(tela.PesoMedioProduto, 80);
     EXPECT_DOUBLE_EQ(tela.PesoMinimo, 40) << "limite_peso_minimo 50% of the gross 80 kg";
-    EXPECT_DOUBLE_EQ(tela.aquisicao().PesoMinimoBalanca, 40);
+    EXPECT_DOUBLE_EQ(tela.aquisicao().PesoMinimoBalanca(), 40);
     EXPECT_DOUBLE_EQ(tela.NumEdit1->value(), 4.1);
     EXPECT_DOUBLE_EQ(tela.vTaraCarretilha, 4.1);
     EXPECT_DOUBLE_EQ(tela.edtTaraGancheira->value(), 2.5);
@@ -132,7 +132,7 @@ TEST_F(ProdutoAceito, ProductOfTheOrderLoadsDescriptionMinimumTaresAndLot)
     EXPECT_EQ(tela.lblDescricaoLote->text(), QStringLiteral("Desossa de bovinos"));
     EXPECT_EQ(tela.codigoProdutoOld, QStringLiteral("1001"));
     EXPECT_FALSE(tela.btnOp->isVisibleTo(&tela));
-    EXPECT_TRUE(tela.aquisicao().Pesando) << "F1 opened the session";
+    EXPECT_TRUE(tela.aquisicao().Pesando()) << "F1 opened the session";
     EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-E&ncerrar"));
     EXPECT_TRUE(textosVistos().isEmpty()) << textosVistos().join(QLatin1Char('|')).toStdString();
 }
@@ -156,14 +156,14 @@ TEST_F(ProdutoAceito, F1IsPressedForScaleAndManualFormsWithALot)
         SCOPED_TRACE("form " + std::to_string(c.forma) + " lot " + std::to_string(c.lote));
         formaEntrada(c.forma);
         ASSERT_EQ(tela.FormaEntrada(), c.forma);
-        ASSERT_FALSE(tela.aquisicao().Pesando);
+        ASSERT_FALSE(tela.aquisicao().Pesando());
         tela.SpeedButton10->setEnabled(false);
         tela.Edit2->setReadOnly(true);
         tela.B_Confirma->setEnabled(false);
         tela.id_parametro_lote = c.lote;
         produto(QStringLiteral("1001"));
         EXPECT_EQ(tela.SpeedButton10->isEnabled(), c.f1);
-        EXPECT_EQ(tela.aquisicao().Pesando, c.pesando);
+        EXPECT_EQ(tela.aquisicao().Pesando(), c.pesando);
         EXPECT_EQ(!tela.Edit2->isReadOnly() && tela.B_Confirma->isEnabled(), c.digita);
     }
 }
@@ -199,7 +199,7 @@ TEST_F(ProdutoRecusaVersao1, NoCandidateRefusesWithTheFamilyMessage)
     EXPECT_EQ(tamanhos[0], 20);
     EXPECT_TRUE(tela.v_erro);
     EXPECT_FALSE(tela.SpeedButton10->isEnabled());
-    EXPECT_FALSE(tela.aquisicao().Pesando);
+    EXPECT_FALSE(tela.aquisicao().Pesando());
     EXPECT_EQ(tela.Label13->text(), QStringLiteral("-"));
     EXPECT_EQ(tela.PesoMinimo, 0);
     EXPECT_TRUE(tela.vFormaMovimentacao.isEmpty());
@@ -332,7 +332,7 @@ class ProdutoDemo : public ProdutoTest {};
 TEST_F(ProdutoDemo, ProductOutsideTheOrderIsRefusedAndTheInterlockArmed)
 {
     TF_PesagemDesossaDetalhe& tela = abre();
-    tela.aquisicao().Nova_Pesagem = false;
+    tela.aquisicao().Confirmado();
     tela.ValidandoPallet = true;
     tela.Edit6->setText(QStringLiteral("00012026"));
     tela.CodBarra = QStringLiteral("00012026");
@@ -342,13 +342,13 @@ TEST_F(ProdutoDemo, ProductOutsideTheOrderIsRefusedAndTheInterlockArmed)
     EXPECT_EQ(mensagens[0], QStringLiteral("O Produto 1002 não está cadastrado como Matéria-Prima na OP 1001! Verifique!"));
     EXPECT_EQ(tamanhos[0], 20);
     EXPECT_TRUE(tela.v_erro);
-    EXPECT_TRUE(tela.aquisicao().Nova_Pesagem);
+    EXPECT_TRUE(tela.aquisicao().NovaPesagem());
     EXPECT_FALSE(tela.ValidandoPallet);
     EXPECT_TRUE(tela.Edit6->text().isEmpty());
     EXPECT_TRUE(tela.CodBarra.isEmpty());
     EXPECT_EQ(tela.Edit3->text(), QStringLiteral("1002")) << "a writable product edit keeps the code";
     EXPECT_EQ(tela.PesoMinimo, 0);
-    EXPECT_FALSE(tela.aquisicao().Pesando);
+    EXPECT_FALSE(tela.aquisicao().Pesando());
 }
 
 // ---------------------------------------------------------------- lot
