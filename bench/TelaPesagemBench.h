@@ -56,8 +56,7 @@ struct TelaPesagemBench {
         tela->show();
         tela->impressora()->definePorta(etiquetas.filePath(QStringLiteral("etiquetas.prn")));
         tela->CheckBox1->setChecked(false);
-        tela->SpeedButton10->setEnabled(true);
-        tela->SpeedButton10Click();
+        tela->SpeedButton10->click();
     }
 
     // A frame of the demo terminal's scale.

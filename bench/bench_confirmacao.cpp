@@ -55,18 +55,18 @@ void Confirmacao(benchmark::State& state)
     std::vector<double> idas;
     for (auto _ : state) {
         state.PauseTiming();
-        tela.LeituraBalanca(TelaPesagemBench::Quadro(0, false), false);
-        tela.LeituraBalanca(TelaPesagemBench::Quadro(85, true), false);
+        tela.sessao().LeituraBalanca(TelaPesagemBench::Quadro(0, false), false);
+        tela.sessao().LeituraBalanca(TelaPesagemBench::Quadro(85, true), false);
         const quint64 antes = p.shared.idasAoServidor();
         const auto inicio = std::chrono::steady_clock::now();
         state.ResumeTiming();
-        tela.B_ConfirmaClick(false);
+        tela.sessao().Confirma();
         state.PauseTiming();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count());
         idas.push_back(double(p.shared.idasAoServidor() - antes));
         state.ResumeTiming();
     }
-    if (ms.empty() || !tela.PermiteGravar) {
+    if (ms.empty() || !tela.sessao().permiteGravar()) {
         state.SkipWithError("the confirmation did not record");
         return;
     }

@@ -23,7 +23,7 @@ namespace {
 void Quadro(benchmark::State& state)
 {
     TelaPesagemBench& t = talvo::bench::Tela("bench_leitura_peso", [](PgConnection&) {});
-    if (!t.tela->aquisicao().Pesando()) {
+    if (!t.tela->sessao().aquisicao().Pesando()) {
         state.SkipWithError("the weighing session did not open");
         return;
     }
@@ -33,7 +33,7 @@ void Quadro(benchmark::State& state)
     qsizetype i = 0;
     const auto inicio = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        t.tela->LeituraBalanca(quadros[i], false);
+        t.tela->sessao().LeituraBalanca(quadros[i], false);
         benchmark::DoNotOptimize(t.tela->Label22->text());
         i = (i + 1) % quadros.size();
     }

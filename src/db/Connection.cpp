@@ -213,6 +213,19 @@ PgResultPtr Connection::execute(const QString& sql, const std::vector<Parameter>
     }
 }
 
+void Connection::prepare(const QString& sql, int parameterCount)
+{
+    if (!handle_)
+        throw DatabaseError(QStringLiteral("Banco de dados \"%1\" não está conectado!").arg(alias_));
+    ++idas_;
+    PgResultPtr result(PQprepare(handle_, "", sql.toUtf8().constData(), parameterCount, nullptr), &PQclear);
+    if (result && PQresultStatus(result.get()) == PGRES_COMMAND_OK)
+        return;
+    const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+    throw DatabaseError(errorText(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(handle_)),
+                        state ? QString::fromLatin1(state) : QString());
+}
+
 PgResultPtr Connection::run(const QByteArray& sql, const std::vector<Parameter>& parameters)
 {
     if (!handle_)

@@ -69,6 +69,8 @@ public:
         bool binary = false;
     };
     PgResultPtr execute(const QString& sql, const std::vector<Parameter>& parameters = {});
+    // Parses and plans one statement ($1..$n untyped) without running it.
+    void prepare(const QString& sql, int parameterCount);
 
     // Closes every query open on this connection.
     void closeDatasets();

@@ -15,7 +15,7 @@ namespace {
 
 // PostgreSQL type oids the layer binds and reads.
 constexpr unsigned int BYTEA = 17, INT8 = 20, INT2 = 21, INT4 = 23, OID = 26, FLOAT4 = 700, FLOAT8 = 701,
-                       DATE = 1082, TIMESTAMP = 1114, TIMESTAMPTZ = 1184, NUMERIC = 1700;
+                       DATE = 1082, TIMESTAMP = 1114, TIMESTAMPTZ = 1184, NUMERIC = 1700, NUMERIC_ARRAY = 1231;
 
 FieldType fieldTypeOf(unsigned int oid)
 {
@@ -109,6 +109,19 @@ Connection::Parameter bindingOf(const QVariant& v)
         p.type = BYTEA;
         p.binary = true;
         return p;
+    case QMetaType::QVariantList: {
+        // A list of ids travels as one array value, never as text in the statement.
+        QByteArrayList elementos;
+        for (const QVariant& e : v.toList()) {
+            const Connection::Parameter n = bindingOf(e);
+            if (n.type != NUMERIC || !n.value)
+                throw DatabaseError(QStringLiteral("Lista de valores inválida: só números."));
+            elementos << *n.value;
+        }
+        p.value = '{' + elementos.join(',') + '}';
+        p.type = NUMERIC_ARRAY;
+        return p;
+    }
     default:
         p.value = v.toString().toUtf8();
         return p;
@@ -241,6 +254,14 @@ QStringList Query::paramNames() const
     return names;
 }
 
+void Query::bindParams(const QVariantHash& valores)
+{
+    const QStringList nomes = paramNames();
+    for (auto v = valores.cbegin(); v != valores.cend(); ++v)
+        if (nomes.contains(v.key(), Qt::CaseInsensitive))
+            paramByName(v.key()).setValue(v.value());
+}
+
 PgResultPtr Query::run()
 {
     Connection& c = connectionByAlias(alias_);
@@ -252,6 +273,13 @@ PgResultPtr Query::run()
     if (!values.empty())
         return c.execute(parsed.sql, values);
     return c.execute(sql_.join(QLatin1Char('\n')));
+}
+
+void Query::prepare()
+{
+    paramNames();
+    const Parsed parsed = parse();
+    connectionByAlias(alias_).prepare(parsed.sql, static_cast<int>(parsed.names.size()));
 }
 
 void Query::open()

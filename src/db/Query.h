@@ -8,6 +8,7 @@
 #include "Connection.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 
@@ -24,7 +25,7 @@ public:
     const QString& name() const { return name_; }
     // Text binds as text (empty text as NULL); whole and real numbers as
     // numbers; QDate/QDateTime as date-times; QByteArray as bytes; a null
-    // QVariant as NULL.
+    // QVariant as NULL; a list of numbers as a numeric array.
     void setValue(const QVariant& value) { value_ = value; }
     const QVariant& value() const { return value_; }
     void clear() { value_ = QVariant(); }
@@ -88,11 +89,18 @@ public:
     // Parameter of the current SQL text; throws when the text has none of that name.
     Param& paramByName(const QString& name);
     QStringList paramNames() const;
+    // Binds each value to the parameter of its name; names the text does
+    // not use are left out (one set of values serves a statement's variants).
+    void bindParams(const QVariantHash& valores);
 
     // Runs the statement and keeps its rows (none for a command).
     void open();
     // Runs a statement that returns no rows to keep.
     void execSql();
+    // Has the server parse and plan the statement without running it: a
+    // table, column or function it names that the schema lacks raises here.
+    // Parameter types are left for the server to infer.
+    void prepare();
     void close();
     bool active() const { return state_ != State::Inactive; }
     State state() const { return state_; }

@@ -186,7 +186,7 @@ bool TF_PesquisaGlobal5::eventFilter(QObject* watched, QEvent* event)
 }
 
 QVariant TF_PesquisaGlobal5::Open(const QString& Sql, int ResultField, const QString& OrderField, pgStyle Style,
-                                  int DefaultOperator, int DefaultField)
+                                  int DefaultOperator, int DefaultField, const QVariantHash& Parametros)
 {
     // The statement is wrapped so that its result's columns can be searched
     // and sorted by name whatever the statement looks like.
@@ -195,6 +195,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& Sql, int ResultField, const QSt
                               MarcadorOrderBy};
     if (const QString ordem = OrderField.trimmed(); !ordem.isEmpty())
         Query.sql() << QStringLiteral("ORDER BY ") + IdentificadorSql(ordem);
+    Query.bindParams(Parametros);
     const auto fecha = qScopeGuard([this] {
         Query.close();
         carregaGrade();

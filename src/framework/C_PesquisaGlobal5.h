@@ -29,9 +29,10 @@ public:
     // operator confirms; Null when cancelled. OrderField: a column to sort
     // by, spelled as the result names it (unquoted names come back in lower
     // case), or empty. DefaultOperator and DefaultField: the operator and the
-    // column preselected, from 1.
+    // column preselected, from 1. Parametros: values bound by name to the
+    // statement's :NAME parameters (those it does not name are left out).
     QVariant Open(const QString& Sql, int ResultField, const QString& OrderField, pgStyle Style, int DefaultOperator,
-                  int DefaultField);
+                  int DefaultField, const QVariantHash& Parametros = {});
 
     QWidget* Panel1;
     QLineEdit* Word_Search;

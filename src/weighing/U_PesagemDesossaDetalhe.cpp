@@ -1,19 +1,21 @@
-// The weighing screen: its controls, opening and closing, and the keys.
+// The weighing screen: its controls, the operator's actions to the session, and the keys.
 
 #include "U_PesagemDesossaDetalhe.h"
 
 #include "Apresentador.h"
-#include "ContextoEntradaProducao.h"
+#include "ArquivoIni.h"
+#include "C_PesquisaGlobal5.h"
 #include "GradeDados.h"
 #include "InteracaoDialogos.h"
 #include "NumEdit.h"
-#include "Portas.h"
-#include "RotinasBanco.h"
-#include "U_ControleParadaProducao.h"
+#include "Sons.h"
 #include "U_ImpressaoEtiquetaInternaGRF.h"
+#include "U_Mensagem.h"
+#include "U_MensagemPadrao.h"
+#include "U_MensagensPesagemDesossa.h"
 #include "U_PesagemQuarteioImpressora.h"
-#include "ArquivoIni.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -39,8 +42,6 @@
 namespace talvo {
 
 namespace {
-
-const char* const CodigosFormaEntrada[] = {"B", "M", "L", "A"};
 
 QLabel* rotulo(QWidget* dono, const char* nome, const QString& texto)
 {
@@ -154,26 +155,6 @@ QWidget* painelTotal(QWidget* dono, const char* nome, const QString& titulo, QLa
 }
 
 } // namespace
-
-QString CodigoFormaEntrada(int indice)
-{
-    return indice >= 0 && indice < 4 ? QLatin1String(CodigosFormaEntrada[indice]) : QString();
-}
-
-int FormaEntradaInicial(const QString& formaEntradaPadrao, bool temDataAbate)
-{
-    int indice = feBalanca;
-    if (formaEntradaPadrao == QLatin1String("L"))
-        indice = feLeitor;
-    else if (formaEntradaPadrao == QLatin1String("A"))
-        indice = feLeitorBalanca;
-    else if (formaEntradaPadrao == QLatin1String("M"))
-        indice = feManual;
-    // Carcass pieces with a slaughter date come from labels.
-    if (temDataAbate && (indice == feBalanca || indice == feManual))
-        indice = feLeitor;
-    return indice;
-}
 
 TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_DetailGrid5(parent)
 {
@@ -505,8 +486,56 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     }
 }
 
+
+// ------------------------------------------------------------------ the screen over the session
+
+// The session's messages and questions as the floor's dialogs.
+class TF_PesagemDesossaDetalhe::Apresentacao : public TApresentacaoPesagem {
+public:
+    explicit Apresentacao(TF_PesagemDesossaDetalhe& tela) : tela_(tela) {}
+
+    void mensagem(const QString& texto, int tamanho) override
+    {
+        tela_.mostra();
+        MostraMensagem(texto, tamanho);
+    }
+    void mensagemPadrao(const QString& texto, int tamanho, bool som) override
+    {
+        tela_.mostra();
+        MostraMensagemPadrao(texto, tamanho, som);
+    }
+    void aviso(const QString& titulo, const QString& texto, Interacao::Icone icone) override
+    {
+        tela_.mostra();
+        Interacao::atual().mensagem(titulo, texto, icone);
+    }
+    bool liberaPeso(const PedidoLiberacao& pedido) override
+    {
+        tela_.mostra();
+        TF_MensagensPesagemDesossa mensagem(&tela_);
+        mensagem.Label1->setText(pedido.texto);
+        DefineTamanhoFonte(mensagem.Label1, 16);
+        mensagem.IdPesagemDesossa = pedido.idPesagem;
+        mensagem.IdOrdemProducao = pedido.idOrdem;
+        mensagem.Mensagem = pedido.log;
+        Interacao::atual().exibe(mensagem);
+        return !mensagem.Cancelou;
+    }
+    QString portaEtiquetas() override { return tela_.F_PesagemQuarteioImpressora->porta(); }
+    void som(bool erro) override
+    {
+        if (erro)
+            SomErro();
+        else
+            SomOk();
+    }
+
+private:
+    TF_PesagemDesossaDetalhe& tela_;
+};
+
 TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(ContextoEntradaProducao& contexto, QWidget* parent)
-    : TCF_PesagemDesossaDetalhe(parent), contexto_(contexto)
+    : TCF_PesagemDesossaDetalhe(parent), apresentacao_(std::make_unique<Apresentacao>(*this))
 {
     setObjectName(QStringLiteral("F_PesagemDesossaDetalhe"));
     setWindowTitle(QStringLiteral("Detalhes Entrada Produção"));
@@ -523,6 +552,7 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(ContextoEntradaProducao& cont
         a->disconnect();
         a->setEnabled(false);
     }
+    sessao_ = std::make_unique<TSessaoPesagem>(contexto, *apresentacao_);
     montaGrade();
     FormCreate();
     conecta();
@@ -534,253 +564,149 @@ TF_PesagemDesossaDetalhe::~TF_PesagemDesossaDetalhe()
     // must not run on a screen whose parts are already gone.
     for (QObject* controle : findChildren<QObject*>())
         QObject::disconnect(controle, nullptr, this, nullptr);
-    // The secondary forms, the parser and the scale devices go with the screen.
-    dispositivos_.Libera();
+    QObject::disconnect(sessao_.get(), nullptr, this, nullptr);
 }
 
 void TF_PesagemDesossaDetalhe::FormCreate()
 {
+    // The weighing screens show weights as the scales write them.
     AjustaSeparadores();
-    vUltimoCodigoBarraConfirmado.clear();
-    PastaTemp = PastaTemporaria();
     F_PesagemQuarteioImpressora = new TF_PesagemQuarteioImpressora(this);
-    objBalanca = std::make_unique<TBalanca>();
     Label8->setText(QStringLiteral("0"));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(3000);
 }
 
+void TF_PesagemDesossaDetalhe::defineRetornoMateriaPrima(std::function<void(TF_PesagemDesossaDetalhe&)> retorno)
+{
+    retornoMateriaPrima_ = std::move(retorno);
+}
+
 void TF_PesagemDesossaDetalhe::conecta()
 {
-    ConectaProtegido(Timer1, &QTimer::timeout, this, [this] {
-        Label28->hide();
+    TSessaoPesagem* s = sessao_.get();
+    ConectaProtegido(Timer1, &QTimer::timeout, this, [this, s] {
         Timer1->stop();
+        s->EscondeConfirmado();
     });
-    ConectaProtegido(&dispositivos_, &TDispositivosBalanca::leituraBalanca, this,
-                     [this](const QString& frame, bool porPacote) { LeituraBalanca(frame, porPacote); });
-    ConectaProtegido(cmbBalanca, &QComboBox::activated, this, [this] { cmbBalancaClick(); });
-    ConectaProtegido(grupoFormaEntrada, &QButtonGroup::idClicked, this, [this] { cxRadioGroup1Click(); });
-    ConectaProtegido(cmbOrdemProducao, &QComboBox::activated, this, [this] { cmbOrdemProducaoClick(); });
-    ConectaProtegido(SpeedButton10, &QToolButton::clicked, this, [this] { SpeedButton10Click(); });
-    ConectaProtegido(btnF2, &QToolButton::clicked, this, [this] {
-        Desliga();
-        Edit3->setFocus();
-    });
-    ConectaProtegido(btnF3, &QToolButton::clicked, this, [this] {
-        Desliga();
-        DBLookupComboBox1->setFocus();
-    });
-    ConectaProtegido(btnF4, &QToolButton::clicked, this, [this] {
-        Desliga();
-        DBLookupComboBox2->setFocus();
-    });
-    ConectaProtegido(B_Confirma, &QToolButton::clicked, this, [this] { B_ConfirmaClick(false); });
-    ConectaProtegido(btnF6, &QToolButton::clicked, this, [this] {
-        Desliga();
-        DBLookupComboBox3->setFocus();
-    });
+    ConectaProtegido(cmbBalanca, &QComboBox::activated, this, [this, s] { s->EscolheBalanca(cmbBalanca->currentData()); });
+    ConectaProtegido(grupoFormaEntrada, &QButtonGroup::idClicked, this, [s](int forma) { s->EscolheForma(forma); });
+    ConectaProtegido(cmbOrdemProducao, &QComboBox::activated, this,
+                     [this, s] { s->EscolheOrdem(cmbOrdemProducao->currentData()); });
+    ConectaProtegido(SpeedButton10, &QToolButton::clicked, this, [s] { s->F1(); });
+    // The keys that take the operator to a field switch the scale off first.
+    const std::pair<QToolButton*, QWidget*> paraCampo[] = {
+        {btnF2, Edit3}, {btnF3, DBLookupComboBox1}, {btnF4, DBLookupComboBox2}, {btnF6, DBLookupComboBox3}, {btnF11, Edit4}};
+    for (const auto& [botao, campo] : paraCampo) {
+        QWidget* destino = campo;
+        ConectaProtegido(botao, &QToolButton::clicked, this, [s, destino] {
+            s->Desliga();
+            destino->setFocus();
+        });
+    }
+    ConectaProtegido(B_Confirma, &QToolButton::clicked, this, [s] { s->Confirma(false); });
     ConectaProtegido(btnF7, &QToolButton::clicked, this, [this] { Edit2->setFocus(); });
-    ConectaProtegido(btnF8, &QToolButton::clicked, this, [this] { btnF8Click(true); });
-    ConectaProtegido(btnF9, &QToolButton::clicked, this, [this] { btnF9Click(true); });
-    ConectaProtegido(btnF11, &QToolButton::clicked, this, [this] {
-        Desliga();
-        Edit4->setFocus();
-    });
-    ConectaProtegido(b_parar, &QToolButton::clicked, this, [this] { b_pararClick(); });
-    ConectaProtegido(b_Liga, &QCheckBox::clicked, this, [this] { b_LigaClick(); });
-    ConectaProtegido(ChkPesagemManual, &QCheckBox::clicked, this, [this] { ChkPesagemManualClick(); });
-    // Like the operator's clicks, the program's changes of these two boxes run their handlers.
-    ConectaProtegido(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Click(); });
-    ConectaProtegido(cbGancheira, &QCheckBox::toggled, this, [this] { cbGancheiraClick(); });
-    ConectaProtegido(cbBalancim, &QCheckBox::clicked, this, [this] { cbBalancimClick(); });
-    ConectaProtegido(cmbRecipiente, &QComboBox::activated, this, [this] { setTaraRecipiente(); });
-    ConectaProtegido(edtVaras, &QSpinBox::editingFinished, this, [this] { setTaraRecipiente(); });
-    ConectaProtegido(NumEdit1, &QLineEdit::editingFinished, this, [this] { NumEdit1Exit(); });
-    ConectaProtegido(edtTaraGancheira, &QLineEdit::editingFinished, this, [this] { edtTaraGancheiraExit(); });
-    ConectaProtegido(Edit2, &QLineEdit::editingFinished, this, [this] { Edit2Exit(); });
-    ConectaProtegido(nEdtQtdManual, &QLineEdit::editingFinished, this, [this] { nEdtQtdManualExit(); });
+    ConectaProtegido(btnF8, &QToolButton::clicked, this, [s] { s->F8(true); });
+    ConectaProtegido(btnF9, &QToolButton::clicked, this, [s] { s->F9(true); });
+    ConectaProtegido(b_parar, &QToolButton::clicked, this, [s] { s->Parar(); });
+    ConectaProtegido(b_Liga, &QCheckBox::clicked, this, [s](bool ligada) { s->LigaBalanca(ligada); });
+    ConectaProtegido(ChkPesagemManual, &QCheckBox::clicked, this, [s](bool marcada) { s->MarcaPesagemManual(marcada); });
+    ConectaProtegido(CheckBox1, &QCheckBox::toggled, this, [s](bool marcada) { s->MarcaAutomatica(marcada); });
+    ConectaProtegido(CheckBox2, &QCheckBox::toggled, this, [s](bool marcada) { s->MarcaLeituraManual(marcada); });
+    ConectaProtegido(cbGancheira, &QCheckBox::toggled, this, [s](bool marcada) { s->MarcaGancheira(marcada); });
+    ConectaProtegido(cbBalancim, &QCheckBox::clicked, this, [s](bool marcada) { s->MarcaBalancim(marcada); });
+    ConectaProtegido(SpinGancheira, &QSpinBox::valueChanged, this, [s](int pecas) { s->DefinePecasGancheira(pecas); });
+    ConectaProtegido(cmbRecipiente, &QComboBox::activated, this,
+                     [this, s] { s->EscolheRecipiente(cmbRecipiente->currentData()); });
+    ConectaProtegido(edtVaras, &QSpinBox::editingFinished, this, [this, s] { s->DefineVaras(edtVaras->value()); });
+    ConectaProtegido(NumEdit1, &QLineEdit::textChanged, this, [this, s] { s->DigitaTaraCarretilha(NumEdit1->value()); });
+    ConectaProtegido(NumEdit1, &QLineEdit::editingFinished, this, [s] { s->SaiTaraCarretilha(); });
+    ConectaProtegido(edtTaraGancheira, &QLineEdit::textChanged, this,
+                     [this, s] { s->DigitaTaraGancheira(edtTaraGancheira->value()); });
+    ConectaProtegido(edtTaraGancheira, &QLineEdit::editingFinished, this, [s] { s->SaiTaraGancheira(); });
+    ConectaProtegido(Edit2, &QLineEdit::textChanged, this, [this, s] { s->DigitaPeso(Edit2->value()); });
+    ConectaProtegido(Edit2, &QLineEdit::editingFinished, this, [s] { s->SaiPeso(); });
+    ConectaProtegido(nEdtQtdManual, &QLineEdit::textChanged, this,
+                     [this, s] { s->DigitaQuantidade(nEdtQtdManual->value()); });
+    ConectaProtegido(nEdtQtdManual, &QLineEdit::editingFinished, this, [s] { s->SaiQuantidade(); });
+    ConectaProtegido(Edit6, &QLineEdit::textChanged, this, [s](const QString& texto) { s->DigitaEtiqueta(texto); });
+    ConectaProtegido(DBLookupComboBox2, &QComboBox::currentIndexChanged, this,
+                     [this, s] { s->EscolheTipificacao(DBLookupComboBox2->currentData()); });
+    ConectaProtegido(DBLookupComboBox3, &QComboBox::currentIndexChanged, this,
+                     [this, s] { s->EscolheQualidade(DBLookupComboBox3->currentData()); });
+    ConectaProtegido(DBLookupComboBox4, &QComboBox::currentIndexChanged, this,
+                     [this, s] { s->EscolheEndereco(DBLookupComboBox4->currentData()); });
+    ConectaProtegido(cxGrid1, &TGradeDados::linhaAtualMudou, this, [s](int linha) { s->SelecionaPesagem(linha); });
     ConectaProtegido(btnRetornar, &QToolButton::clicked, this, [this] { btnRetornarClick(); });
     ConectaProtegido(btnOp, &QToolButton::clicked, this, [this] { btnOpClick(); });
     ConectaProtegido(btnImpressora, &QToolButton::clicked, this,
                      [this] { Interacao::atual().exibe(*F_PesagemQuarteioImpressora); });
-    ConectaProtegido(btnCarregarGrf, &QToolButton::clicked, this, [this] {
-        abreLayouts();
-        CarregaPacotesGrf(layoutsEmUso);
+    ConectaProtegido(btnCarregarGrf, &QToolButton::clicked, this, [s] {
+        s->AtualizaLayouts();
+        CarregaPacotesGrf(s->layoutsEmUso());
     });
     conectaProduto();
+    conectaSessao();
+}
+
+void TF_PesagemDesossaDetalhe::conectaProduto()
+{
+    TSessaoPesagem* s = sessao_.get();
+    // These handlers live under the devices object, which the session owns:
+    // they end with the screen's members, before the window's own destructor
+    // hides it and the focus it loses would run them on a half-destroyed screen.
+    const QObject* vida = &s->dispositivos();
+    ConectaProtegido(Edit3, &QLineEdit::textChanged, vida, [s](const QString& codigo) { s->DigitaProduto(codigo); });
+    ConectaProtegido(Edit3, &QLineEdit::editingFinished, vida, [s] { s->SaiProduto(); });
+    ConectaProtegido(btnBuscaProduto, &QToolButton::clicked, vida, [this] { btnBuscaProdutoClick(); });
+    ConectaProtegido(Edit4, &QLineEdit::textChanged, vida, [s](const QString& numero) { s->DigitaLote(numero); });
+    ConectaProtegido(Edit4, &QLineEdit::editingFinished, vida, [s] { s->SaiLote(); });
+    ConectaProtegido(btnBuscaLote, &QToolButton::clicked, vida, [this] { btnBuscaLoteClick(); });
+    ConectaProtegido(DBLookupComboBox1, &QComboBox::currentIndexChanged, vida,
+                     [this, s] { s->EscolheEspecie(DBLookupComboBox1->currentData()); });
+    ConectaProtegido(DBLookupComboBox1, &QComboBox::activated, vida, [s] { s->FechaListaEspecie(); });
+    // Entering and leaving controls of this screen; focus going to or coming
+    // from another window (a dialog) is neither.
+    ConectaProtegido(qApp, &QApplication::focusChanged, vida, [this, s](QWidget* antigo, QWidget* novo) {
+        if (!novo || !antigo || novo->window() != this || antigo->window() != this)
+            return;
+        if (novo == Edit3)
+            s->Desliga();
+        if (antigo == DBLookupComboBox1)
+            s->SaiEspecie();
+    });
+}
+
+void TF_PesagemDesossaDetalhe::conectaSessao()
+{
+    TSessaoPesagem* s = sessao_.get();
+    connect(s, &TSessaoPesagem::telaMudou, this, [this] { mostra(); });
+    connect(s, &TSessaoPesagem::pesoMudou, this, [this] { mostraPeso(); });
+    connect(s, &TSessaoPesagem::listasMudaram, this, [this] { mostraListas(); });
+    connect(s, &TSessaoPesagem::pesagensMudaram, this, [this] { mostraPesagens(); });
+    connect(s, &TSessaoPesagem::foco, this, [this](TCampo campo) { focaliza(campo); });
+    connect(s, &TSessaoPesagem::pesoConfirmado, this, [this] { Timer1->start(); });
 }
 
 void TF_PesagemDesossaDetalhe::FormShow()
 {
     ExecutaProtegido([this] {
         setWindowState(windowState() | Qt::WindowMaximized);
-        utiliza_rfid = false;
-        btnOp->hide();
-        ValidandoPallet = false;
-        vLendoPallet = false;
-
-        abreOrdens();
-        const bool controlaTerminal = contexto_.parametros(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt() != 0;
-        lblTerminal->setVisible(controlaTerminal);
-        lblAliasTerminal->setVisible(controlaTerminal);
-        lblAliasTerminal->setText(contexto_.aliasTerminal());
-
-        Label28->hide();
         Timer1->stop();
-        pnlEtiqueta->hide();
-
-        leConfiguracao();
-
-        const auto empresa = static_cast<qint32>(contexto_.linha(QStringLiteral("CODIGO_EMPRESA")).toInt());
-        dispositivos_.AbreListaBalancas(empresa, contexto_.nomeTerminal());
-        cmbBalanca->clear();
-        auto& lista = dispositivos_.qryBalanca;
-        for (lista.first(); !lista.eof(); lista.next())
-            cmbBalanca->addItem(lista.fieldByName(QStringLiteral("DESCRICAO_BALANCA")).asString(),
-                                lista.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).value());
-        lista.first();
-        cmbBalanca->setCurrentIndex(cmbBalanca->count() > 0 ? 0 : -1);
-        AtualizaComboBalanca();
-
-        parametroPeriferico_ = CarregaParametrizacaoPeriferico(empresa, contexto_.nomeTerminal(),
-                                                               static_cast<qint32>(cmbBalanca->currentData().toInt()));
-        dispositivos_.ComDataPacketBalanca.StartString =
-            parametroPeriferico_.CaracterInicio ? QByteArray(1, static_cast<char>(parametroPeriferico_.CaracterInicio)) : QByteArray();
-        dispositivos_.ComDataPacketBalanca.StopString =
-            parametroPeriferico_.CaracterFim ? QByteArray(1, static_cast<char>(parametroPeriferico_.CaracterFim)) : QByteArray();
-        if (parametroPeriferico_.TerminalSemPortaSerial == 0)
-            AbreLeitor();
-        {
-            TParametrizacaoPeriferico item = parametroPeriferico_;
-            dispositivos_.CriaListaDeBalancas(empresa, contexto_.nomeTerminal(), item);
-        }
-
-        abreParametros();
-
-        indexFormaEntradaAntigo = -1;
-        const bool temDataAbate = !contexto_.ordem(QStringLiteral("DATA_ABATE")).isNull();
-        int forma = FormaEntradaInicial(contexto_.linha(QStringLiteral("FORMA_ENTRADA_PADRAO")).toString(), temDataAbate);
-
-        // Manual entry needs both permissions.
-        const bool manual = permite(QStringLiteral("PERMITE_PESAGEM_DESOSSA_MANUAL")) &&
-                            permite(QStringLiteral("PESAGEM_DESOSSA_MANUAL"));
-        rbFormaEntrada[feManual]->setEnabled(manual);
-        if (!manual && forma == feManual)
-            forma = feBalanca;
-        DefineFormaEntrada(forma);
-
-        const bool automatica = permite(QStringLiteral("PERMITIR_PESAGEM_DESOSSA_AUT")) &&
-                                parametroPeriferico_.protocoloBalancaPrix != 1;
-        CheckBox1->setVisible(automatica);
-        CheckBox1->setChecked(automatica);
-
-        SpinGancheira->setMaximum(std::max(1, static_cast<int>(Q_Parametros.fieldByName(QStringLiteral("PECAS_MAXIMA_GANCHEIRA")).asInteger())));
-        DBLookupComboBox4->setCurrentIndex(
-            DBLookupComboBox4->findData(contexto_.linha(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).toString()));
-        usuarioBanco = UsuarioBanco();
-
-        SpeedButton10->setEnabled(false);
-        if (!pnlRecipiente->isVisibleTo(this))
-            NumEdit1->setValue(3.3);
-        edtTaraGancheira->setValue(0);
-        LeTaraFixa();
-        Label8->setText(QStringLiteral("0.0"));
-        atualizaTaras();
-        B_Confirma->setEnabled(false);
-
-        arquivo_balanca = LeConfig(QStringLiteral("ARQUIVO_BALANCA_DESOSSA")).toString();
-
-        AtualizaNumeroCarcaca();
-        btnF8Click(false);
-
-        abreEspecies();
-        abreGradePesagens();
-
-        const bool rendimento = utiliza_rendimento == 1;
-        Edit4->setEnabled(rendimento);
-        btnBuscaLote->setEnabled(rendimento);
-        btnF11->setEnabled(rendimento);
-        (rendimento ? Edit4 : Edit3)->setFocus();
-
-        if (contexto_.ordem(QStringLiteral("NUMERO_LOTE")).toDouble() != 0) {
-            Edit4->setText(contexto_.ordem(QStringLiteral("NUMERO_LOTE")).toString());
-            lblDescricaoLote->setText(contexto_.ordem(QStringLiteral("DESCRICAO_LOTE")).toString());
-            id_parametro_lote = contexto_.ordem(QStringLiteral("ID_PARAMETRO_LOTE")).toDouble();
-        }
-
+        sessao_->Mostra();
         // The port read from PORT.INI when the form was made stays unless
         // this screen's own setting names another.
         F_PesagemQuarteioImpressora->definePorta(LeIni(ArquivoNaPastaAtual(QStringLiteral("PORTIMPRESSORA.INI")),
                                                        objectName(), QStringLiteral("PORTIMPRESSORA"),
                                                        F_PesagemQuarteioImpressora->porta()));
-
-        habilitadoUE = BuscaValor(QStringLiteral("TALVO_PEC.PARAMETROS"), QStringLiteral("HABILITADO_UE"),
-                                  QStringLiteral("CODIGO_EMPRESA"), QString(), empresa)
-                           .toInt() == 1;
-
-        AtualizaGrids();
-        btnF8Click(false);
-        cxRadioGroup1Click();
-
-        const QString operacao = contexto_.ordem(QStringLiteral("OPERACAO")).toString();
-        const bool reclassifica = contexto_.parametros(QStringLiteral("RECLAS_PRODUTOS_ENTR_DESOSSA")).toInt() == 1;
-        if (versaoControleEstoque == 2) {
-            cxRadioGroup1->hide();
-            lblFormaEntrada->hide();
-            Edit4->setReadOnly(true);
-            if (operacao != QLatin1String("R") &&
-                contexto_.ordem(QStringLiteral("FORMA_MOVIMENTACAO")).toString() != QLatin1String("S") && !reclassifica) {
-                Edit3->setReadOnly(true);
-                btnBuscaProduto->setEnabled(false);
-            } else {
-                Edit3->setReadOnly(false);
-                if (CheckBox1->isVisibleTo(this)) {
-                    CheckBox1->setEnabled(true);
-                    CheckBox1->setChecked(false);
-                }
-            }
-        } else if (reclassifica) {
-            Edit3->setReadOnly(false);
-            if (CheckBox1->isVisibleTo(this)) {
-                CheckBox1->setEnabled(true);
-                CheckBox1->setChecked(false);
-            }
-        }
-
-        pnlMensagem->hide();
-        if (auto* c = cxGrid1->coluna(QStringLiteral("colEtiqueta")))
-            c->setTitulo(operacao == QLatin1String("R") ? QStringLiteral("Etiqueta Reprocesso")
-                                                          : QStringLiteral("Etiqueta Rastreabilidade"));
-
-        const QVariant op = contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO"));
-        if (Q_OrdemProducao.locate(QStringLiteral("ID_ORDEM_PRODUCAO"), op))
-            txtOrdemProducao->setText(Q_OrdemProducao.fieldByName(QStringLiteral("ID_TABELA_PCP")).asString());
-        cmbOrdemProducao->setCurrentIndex(cmbOrdemProducao->findData(op.toString()));
-        nomeTerminal = contexto_.nomeTerminal();
-        AtualizaGrids();
-
-        const bool retorno = contexto_.linha(QStringLiteral("UTILIZA_RETORNO_MATERIA_PRIMA")).toInt() == 1;
-        btnRetornar->setVisible(retorno);
-        btnRetornar->setEnabled(retorno);
-        pnlParar->setVisible(contexto_.parametros(QStringLiteral("UTILIZA_CONTROLE_PARADAS")).toInt() == 1);
-        pnlEspecie->setVisible(contexto_.ordem(QStringLiteral("ORIGEM")).toString() != QLatin1String("I"));
-
-        habilitaPaineisTara();
-        SugereRecipiente();
-        setTaraRecipiente();
-
-        abreLayouts();
-        cbGancheiraClick();
-        // What the steps after the refusal enabled stays disabled.
-        if (bloqueada_)
-            bloqueia();
     });
+    mostra();
 }
 
 bool TF_PesagemDesossaDetalhe::podeFechar()
 {
-    aquisicao_.FechaSessao();
+    sessao_->Fecha();
     return TCF_PesagemDesossaDetalhe::podeFechar();
 }
 
@@ -788,12 +714,17 @@ void TF_PesagemDesossaDetalhe::closeEvent(QCloseEvent* event)
 {
     TCF_PesagemDesossaDetalhe::closeEvent(event);
     if (event->isAccepted())
-        dispositivos_.FechaLeitor(parametroPeriferico_);
+        sessao_->Fecha();
 }
 
-bool TF_PesagemDesossaDetalhe::entradaEncerrada() const
+bool TF_PesagemDesossaDetalhe::teclaNaTela(const QToolButton* botao) const
 {
-    return contexto_.ordem(QStringLiteral("SITUACAO")).toString() == QLatin1String("A");
+    const TTelaPesagem& t = sessao_->tela();
+    if (botao == b_parar)
+        return t.pararVisivel;
+    if (botao == btnOp)
+        return t.opVisivel;
+    return true;
 }
 
 bool TF_PesagemDesossaDetalhe::eventFilter(QObject* watched, QEvent* event)
@@ -804,6 +735,7 @@ bool TF_PesagemDesossaDetalhe::eventFilter(QObject* watched, QEvent* event)
         return TCF_PesagemDesossaDetalhe::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);
     const auto mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const TTelaPesagem& t = sessao_->tela();
     QToolButton* botaoTecla = nullptr;
     std::function<void()> acao;
     switch (k->key()) {
@@ -817,11 +749,11 @@ bool TF_PesagemDesossaDetalhe::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_F3:
         if (mods == Qt::ControlModifier)
             acao = [this] { Edit3->setFocus(); };
-        else if (w == Edit3 && btnBuscaProduto->isEnabled())
+        else if (w == Edit3 && t.buscaProdutoHabilitada && !t.bloqueada)
             botaoTecla = btnBuscaProduto;
-        else if (w == Edit4 && btnBuscaLote->isEnabled())
+        else if (w == Edit4 && t.buscaLoteHabilitada && !t.bloqueada)
             botaoTecla = btnBuscaLote;
-        else if (w == Edit6 && btnOp->isVisible())
+        else if (w == Edit6 && t.opVisivel)
             botaoTecla = btnOp;
         else
             botaoTecla = btnF3;
@@ -838,7 +770,7 @@ bool TF_PesagemDesossaDetalhe::eventFilter(QObject* watched, QEvent* event)
         if (mods == Qt::AltModifier)
             botaoTecla = b_parar;
         else
-            acao = [this] { CheckBox2->setChecked(!CheckBox2->isChecked()); };
+            acao = [this] { sessao_->MarcaLeituraManual(!sessao_->tela().leituraManual); };
         break;
     case Qt::Key_E:
         if (mods == (Qt::ShiftModifier | Qt::ControlModifier))
@@ -849,9 +781,10 @@ bool TF_PesagemDesossaDetalhe::eventFilter(QObject* watched, QEvent* event)
     if (!botaoTecla && !acao)
         return TCF_PesagemDesossaDetalhe::eventFilter(watched, event);
     // Nothing while the production entry is closed.
-    if (!entradaEncerrada()) {
+    if (!sessao_->entradaEncerrada()) {
+        // A key presses its button as a click does: not when it is disabled.
         if (botaoTecla) {
-            if (botaoTecla->isEnabled() && botaoTecla->isVisibleTo(this))
+            if (teclaNaTela(botaoTecla))
                 botaoTecla->click();
         } else {
             ExecutaProtegido(acao);
@@ -862,77 +795,51 @@ bool TF_PesagemDesossaDetalhe::eventFilter(QObject* watched, QEvent* event)
 
 void TF_PesagemDesossaDetalhe::pedeCodigoBarras()
 {
-    const int forma = FormaEntrada();
-    if (forma != feLeitor && forma != feLeitorBalanca)
+    if (!FormaComLeitor(sessao_->forma()))
         return;
     QString codigo;
     if (!PerguntaTexto(QStringLiteral("Entrada da Desossa - Código de Barras"), QStringLiteral("Código de Barras:"), codigo) ||
         codigo.trimmed().isEmpty())
         return;
     // Typed codes go where the reader's go.
-    emit dispositivos_.leituraLeitor(codigo);
+    emit dispositivos().leituraLeitor(codigo);
 }
 
-void TF_PesagemDesossaDetalhe::Desliga()
+void TF_PesagemDesossaDetalhe::btnBuscaProdutoClick()
 {
-    ligaBalanca(false);
-    legendaF1(false);
+    const TSessaoPesagem::TPesquisa busca = sessao_->sqlBuscaProduto(true);
+    TF_PesquisaGlobal pesquisa(this);
+    sessao_->ProdutoEscolhido(
+        pesquisa.Open(busca.sql, 1, QStringLiteral("Descrição"), pgStyle::pgWordSearch, 1, 2, busca.parametros));
 }
 
-void TF_PesagemDesossaDetalhe::legendaF1(bool aberta)
+void TF_PesagemDesossaDetalhe::btnBuscaLoteClick()
 {
-    SpeedButton10->setText(aberta ? QStringLiteral("F1-E&ncerrar") : QStringLiteral("F1-&Abrir"));
-    // Disabled, it takes the screen's grey like every other key.
-    SpeedButton10->setStyleSheet(QStringLiteral("QToolButton:enabled { color: %1; }")
-                                     .arg(aberta ? QStringLiteral("red") : QStringLiteral("green")));
+    const TSessaoPesagem::TPesquisa busca = sessao_->sqlBuscaLote();
+    TF_PesquisaGlobal pesquisa(this);
+    sessao_->LoteEscolhido(
+        pesquisa.Open(busca.sql, 1, QStringLiteral("Número Lote"), pgStyle::pgSingle, 1, 1, busca.parametros));
 }
 
-void TF_PesagemDesossaDetalhe::CheckBox2Click()
+void TF_PesagemDesossaDetalhe::btnOpClick()
 {
-    if (CheckBox2->isChecked()) {
-        Edit6->setEnabled(true);
-        Edit6->setStyleSheet(QString());
-        Edit6->setFocus();
-    } else {
-        Edit6->clear();
-        Edit6->setEnabled(false);
-        Edit6->setStyleSheet(QStringLiteral("background: rgb(240,240,240);"));
-    }
-}
-
-void TF_PesagemDesossaDetalhe::b_pararClick()
-{
-    if (!b_parar->isVisibleTo(this) || !pnlParar->isVisibleTo(this))
+    const auto busca = sessao_->PesquisaLotesProduto();
+    if (!busca)
         return;
-    if (SpeedButton10->text() == QLatin1String("F1-E&ncerrar"))
-        SpeedButton10Click();
-    auto* parada = contexto_.paradaProducao();
-    if (!parada)
-        return;
-    parada->setIdTabelaPCP(ordemAtual(QStringLiteral("ID_TABELA_PCP")).toLongLong());
-    parada->ativaParadaProducao();
+    TF_PesquisaGlobal pesquisa(this);
+    const QVariant etiqueta =
+        pesquisa.Open(busca->sql, 1, QStringLiteral("etiqueta"), pgStyle::pgSingle, 1, 1, busca->parametros);
+    if (!etiqueta.isNull())
+        sessao_->EtiquetaEscolhida(etiqueta.toString());
 }
 
 void TF_PesagemDesossaDetalhe::btnRetornarClick()
 {
     // The return screen takes the devices for itself; they come back whatever happens there.
-    dispositivos_.FechaLeitor(parametroPeriferico_);
-    desconectaPacote();
-    FechaPorta(&dispositivos_.ssClientBalanca);
-    if (dispositivos_.ComPortBalanca)
-        FechaPorta(dispositivos_.ComPortBalanca);
-    const auto reabre = [this] {
-        AbreLeitor();
-        AbreBalanca();
-    };
-    try {
-        if (retornoMateriaPrima)
-            retornoMateriaPrima(*this);
-    } catch (...) {
-        reabre();
-        throw;
-    }
-    reabre();
+    sessao_->LiberaDispositivos();
+    const auto reabre = qScopeGuard([this] { sessao_->ReabreDispositivos(); });
+    if (retornoMateriaPrima_)
+        retornoMateriaPrima_(*this);
 }
 
 } // namespace talvo

@@ -62,17 +62,17 @@ protected:
         tela.Edit3->setText(QLatin1String(produto));
         tela.CheckBox1->setChecked(false);
         tela.SpeedButton10->click();
-        EXPECT_TRUE(tela.aquisicao().Pesando());
+        EXPECT_TRUE(tela.sessao().aquisicao().Pesando());
         return tela;
     }
     // The scale settles on this gross weight; true when the weight was taken.
     bool pesa(double bruto)
     {
-        tela_->LeituraBalanca(quadroGenerico(bruto), false);
+        tela_->sessao().LeituraBalanca(quadroGenerico(bruto), false);
         return tela_->B_Confirma->isEnabled();
     }
     // The scale empties: the next weight may be taken.
-    void esvazia() { tela_->LeituraBalanca(quadroGenerico(0, false), false); }
+    void esvazia() { tela_->sessao().LeituraBalanca(quadroGenerico(0, false), false); }
 
     int pesagens() const
     {
@@ -117,10 +117,10 @@ TEST_F(ConfirmaGrava, RecordsTheWeighingOnceWithItsValues)
     EXPECT_DOUBLE_EQ(tela.cxGrid1->valor(QStringLiteral("PESO")).toDouble(), 81.7);
     EXPECT_EQ(valor("SELECT situacao FROM talvo_pcp.ordem_producao WHERE id_ordem_producao = 10011"), "P");
 
-    // Pressed again, and the same weight read again: nothing more until the scale empties.
-    tela.B_ConfirmaClick(false);
+    // Confirmed again, and the same weight read again: nothing more until the scale empties.
+    tela.sessao().Confirma();
     EXPECT_FALSE(pesa(85.0));
-    tela.B_ConfirmaClick(false);
+    tela.sessao().Confirma();
     EXPECT_EQ(pesagens(), 6);
     esvazia();
     ASSERT_TRUE(pesa(90.0));
@@ -198,23 +198,31 @@ TEST_F(ConfirmaRendimento, BeforeThePlantsDayStartsTheWeighingCountsForThePrevio
     if (agora >= "23:58")
         GTEST_SKIP() << "too close to midnight to place the plant's day start after now";
     db().exec("UPDATE talvo.config_talvo SET utiliza_rendimento = 1");
-    db().exec("UPDATE talvo_pcp.parametros SET hora_inicio_dia = '23:59'");
-    TF_PesagemDesossaDetalhe& tela = prepara();
-    ASSERT_TRUE(pesa(85.0));
-    tela.B_Confirma->click();
-    EXPECT_EQ(avisos, QStringList());
-    EXPECT_EQ(valor("SELECT date_trunc('day', data_movimento) = date_trunc('day', localtimestamp(0)) - interval '1 day'"
-                    " FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 10011 AND numero = 6"),
-              "t");
+    struct Caso {
+        const char* inicioDia;
+        const char* dia;  // of the weighing's movement date
+    };
+    int numero = 6;
+    for (const Caso& c : {Caso{"23:59", "- interval '1 day'"}, Caso{"00:00", ""}}) {
+        SCOPED_TRACE(c.inicioDia);
+        db().exec(std::string("UPDATE talvo_pcp.parametros SET hora_inicio_dia = '") + c.inicioDia + "'");
+        TF_PesagemDesossaDetalhe& tela = prepara();
+        ASSERT_TRUE(pesa(85.0));
+        tela.B_Confirma->click();
+        EXPECT_EQ(avisos, QStringList());
+        EXPECT_EQ(valor("SELECT date_trunc('day', data_movimento) = date_trunc('day', localtimestamp(0)) " +
+                        std::string(c.dia) + " FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 10011 AND numero = " +
+                        std::to_string(numero++)),
+                  "t");
+    }
+}
 
-    db().exec("UPDATE talvo_pcp.parametros SET hora_inicio_dia = '00:00'");
-    tela.Q_Parametros.open();
-    esvazia();
-    ASSERT_TRUE(pesa(85.0));
-    tela.B_Confirma->click();
-    EXPECT_EQ(valor("SELECT date_trunc('day', data_movimento) = date_trunc('day', localtimestamp(0))"
-                    " FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 10011 AND numero = 7"),
-              "t");
+// A label of another producer's composite product was read.
+void leComposto(TF_PesagemDesossaDetalhe& tela)
+{
+    TLeituraEtiqueta leitura = tela.sessao().leitura();
+    leitura.flagProdutoComposto = 1;
+    tela.sessao().RegistraLeitura(leitura);
 }
 
 // Each refusal: its message, and not a row more. The cases share one
@@ -250,14 +258,22 @@ const std::vector<Recusa>& recusas()
         {"lot missing in a yield plant", "UPDATE talvo.config_talvo SET utiliza_rendimento = 1",
          "UPDATE talvo.config_talvo SET utiliza_rendimento = 0", [](TF_PesagemDesossaDetalhe& t) { t.Edit4->clear(); },
          QStringLiteral("É necessário informar o Lote!!!")},
-        {"lot not allowed to the operator", "UPDATE talvo.config_talvo SET utiliza_rendimento = 1",
-         "UPDATE talvo.config_talvo SET utiliza_rendimento = 0", [](TF_PesagemDesossaDetalhe& t) { t.id_parametro_lote = 2; },
+        // Lot 2 is of the entry's family, but not one the operator may use.
+        {"lot not allowed to the operator",
+         "UPDATE talvo.config_talvo SET utiliza_rendimento = 1;"
+         "INSERT INTO talvo_pcp.familia_lote (id_familia, id_parametro_lote) VALUES (4, 2)",
+         "UPDATE talvo.config_talvo SET utiliza_rendimento = 0;"
+         "DELETE FROM talvo_pcp.familia_lote WHERE id_familia = 4 AND id_parametro_lote = 2",
+         [](TF_PesagemDesossaDetalhe& t) {
+             t.Edit4->setText(QStringLiteral("2"));
+             emit t.Edit4->editingFinished();
+         },
          QStringLiteral("Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. Checar Cadastro de Lote!!!")},
         {"label not read in reader and scale", nullptr, nullptr,
          [](TF_PesagemDesossaDetalhe& t) { t.rbFormaEntrada[feLeitorBalanca]->click(); },
          QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! ")},
         {"composite product outside reader and scale", nullptr, nullptr,
-         [](TF_PesagemDesossaDetalhe& t) { t.flagProdutoComposto = 1; },
+         [](TF_PesagemDesossaDetalhe& t) { leComposto(t); },
          QStringLiteral("É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com "
                         "produto composto!")},
         {"weight above the maximum", nullptr, nullptr, nullptr,
@@ -278,14 +294,14 @@ TEST_P(ConfirmaRecusas, LeavesTheDatabaseAsItWas)
     TF_PesagemDesossaDetalhe& tela = prepara();
     if (c.tela)
         c.tela(tela);
-    tela.LeituraBalanca(quadroGenerico(c.bruto), false);
+    tela.sessao().LeituraBalanca(quadroGenerico(c.bruto), false);
     const std::string contas = valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto");
     tela.B_Confirma->setEnabled(true);
     tela.B_Confirma->click();
     EXPECT_EQ(avisos.join(QLatin1Char('|')).toStdString(), c.mensagem.toStdString());
     EXPECT_EQ(pesagens(), 5);
     EXPECT_EQ(valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto"), contas);
-    EXPECT_TRUE(tela.v_erro);
+    EXPECT_TRUE(tela.sessao().marcas().v_erro);
     if (c.desfaz)
         db().exec(c.desfaz);
     ASSERT_EQ(valor("SELECT codigo_unidade_medida || quantidade || NVL(id_recepcao_produto::text, '-')"
@@ -375,12 +391,13 @@ protected:
     {
         TF_PesagemDesossaDetalhe& tela = prepara();
         formaEntrada(feLeitorBalanca);
-        tela.ChkPesagemManual->setChecked(true);
-        tela.ChkPesagemManualClick();
-        tela.CodBarra = QLatin1String(numero);
-        tela.Edit6->setText(tela.CodBarra);
-        tela.AbreLoteEntrada(tela.CodBarra);
-        tela.LeuEtiquetaRastreabilidade = true;
+        tela.ChkPesagemManual->click();
+        TLeituraEtiqueta leitura;
+        leitura.CodBarra = QLatin1String(numero);
+        leitura.LeuEtiquetaRastreabilidade = true;
+        tela.sessao().RegistraLeitura(leitura);
+        tela.sessao().AbreLoteEntrada(leitura.CodBarra);
+        tela.Edit6->setText(leitura.CodBarra);
         tela.Edit2->setValue(78.0);
         return tela;
     }
@@ -416,7 +433,7 @@ TEST_F(ConfirmaCaixa, ACompositeBoxLeavesTheStockWhole)
     };
     const std::string antes = movimentos();
     TF_PesagemDesossaDetalhe& tela = leCaixa("00012002");
-    tela.flagProdutoComposto = 1;
+    leComposto(tela);
     tela.B_Confirma->click();
     EXPECT_EQ(avisos, QStringList());
     EXPECT_EQ(valor("SELECT cancelado FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = 2"), "1");
@@ -520,7 +537,7 @@ TEST_F(ConfirmaEtiqueta, TheDestinationLabelAndALayoutMadeInactiveBetweenTwoWeig
     EXPECT_EQ(avisos, QStringList{"O Layout (2) encontra-se inativo! Por favor, verifique!"});
     EXPECT_FALSE(QFile::exists(arquivoEtiquetas())) << "nothing printed";
     EXPECT_EQ(novas(), (std::vector<std::string>{"6:45.200", "7:46.700"})) << "the weighing stands";
-    EXPECT_TRUE(tela_->v_erro);
+    EXPECT_TRUE(tela_->sessao().marcas().v_erro);
 }
 
 struct CasoSemLayout {
@@ -539,7 +556,7 @@ TEST_P(ConfirmaSemLayout, ToldToTheOperatorAndTheWeighingStands)
     EXPECT_EQ(avisos, QStringList{QString::fromUtf8(GetParam().mensagem)});
     EXPECT_FALSE(QFile::exists(arquivoEtiquetas()));
     EXPECT_EQ(novas(), std::vector<std::string>{"6:45.200"});
-    EXPECT_TRUE(tela_->v_erro);
+    EXPECT_TRUE(tela_->sessao().marcas().v_erro);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,18 +6,12 @@
 // "UE", pH typed in matured room 1, closed 33.5 h); the domestic lot, which
 // the EU does not take, records ...0004 to ...0006.
 
+#include "DataAccessTest.h"
+#include "ExigenciasDestino.h"
 #include "FormatSettings.h"
-#include "Sons.h"
-#include "TelaPesagem.h"
-#include "U_Mensagem.h"
+#include "Query.h"
 
 #include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QLabel>
-
-#include <tuple>
-#include <vector>
 
 namespace talvo::test {
 namespace {
@@ -28,15 +22,12 @@ constexpr qint64 Registro1 = 1000000000001;
 constexpr qint64 Registro2 = 1000000000002;
 constexpr qint64 Registro4 = 1000000000004;
 
-// What one check did: its answer and the large message it showed, if any.
+// What one check answered.
 struct Resultado {
     bool aceito = false;
-    int mensagens = 0;
     QString texto;
     int tamanho = 0;
-    int sons = 0;
-    bool erro = false;
-    bool erroUSB = false;
+    bool som = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const Resultado& r)
@@ -44,99 +35,95 @@ std::ostream& operator<<(std::ostream& os, const Resultado& r)
     return os << (r.aceito ? "accepted" : "refused") << " [" << r.tamanho << "] " << r.texto.toStdString();
 }
 
-class DestinoTest : public TelaPesagemTest {
+// The check on its own, as the session runs it: an order, the carcass or box
+// read, the box list and the order's destinations. No screen.
+class DestinoTest : public DataAccessTest {
 protected:
     void SetUp() override
     {
-        TelaPesagemTest::SetUp();
+        entraComoOperador("TERMDESTINO");
         separador_ = FormatSettings::current().decimalSeparator;
         FormatSettings::current().decimalSeparator = QLatin1Char('.');
-        // No sound file: the error sound is the beep, counted here.
-        qputenv("TALVO_SOM_ERRO", "/nonexistent/Erro.wav");
-        InstalaBeep([this] { ++beeps_; });
     }
     void TearDown() override
     {
-        InstalaBeep({});
-        qunsetenv("TALVO_SOM_ERRO");
         FormatSettings::current().decimalSeparator = separador_;
-        TelaPesagemTest::TearDown();
+        caixaLida_.close();
+        destino_.close();
+        DataAccessTest::TearDown();
     }
 
-    // The order's screen with a carcass of a record read from its
-    // traceability label (side A, hindquarter), its age class not yet known.
-    TF_PesagemDesossaDetalhe& abreCarcaca(qint64 ordem, qint64 registro)
+    // The order's production entry as the session reads it; a carcass of a
+    // record read from its traceability label (side A, hindquarter), its age
+    // class not yet known.
+    void abreCarcaca(qint64 ordem, qint64 registro)
     {
-        TF_PesagemDesossaDetalhe& tela = abre(1, ordem);
-        tela.habilitadoUE = false;
+        abre(ordem);
         carcaca(registro);
-        return tela;
+    }
+    void abre(qint64 ordem)
+    {
+        Query q;
+        q.sql() << "SELECT T.OPERACAO, O.DATA_ABATE FROM TALVO_PCP.ORDEM_PRODUCAO O"
+                << "  JOIN TALVO_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = O.ID_TABELA_PCP"
+                << " WHERE O.ID_ORDEM_PRODUCAO = :ID";
+        q.paramByName("ID").setValue(ordem);
+        q.open();
+        entrada_ = TEntradaDestino{};
+        entrada_.idOrdemProducao = ordem;
+        entrada_.codigoEmpresa = 1;
+        entrada_.operacao = q.fieldByName("OPERACAO").asString();
+        entrada_.dataAbateOrdem = q.fieldByName("DATA_ABATE").value();
+        // An entry with a slaughter date opens in "Leitor", whose box read stays as read.
+        leitor_ = !entrada_.dataAbateOrdem.isNull();
+        caixaLida_.close();
     }
     void carcaca(qint64 registro)
     {
-        tela_->id_registro_abate = double(registro);
-        tela_->id_carcaca_pesagem = registro ? double(70000 + (registro - 1000000000000)) : 0;
-        tela_->id_lote_entrada = 0;
-        tela_->minimoMesesCronologia = 0;
-        tela_->maximoMesesCronologia = 0;
-        tela_->CodBarra = registro ? QStringLiteral("R%1A1").arg(registro) : QString();
-        tela_->lendo_gancheira = false;
+        TLeituraEtiqueta& l = entrada_.leitura;
+        l = TLeituraEtiqueta{};
+        l.id_registro_abate = double(registro);
+        l.id_carcaca_pesagem = registro ? double(70000 + (registro - 1000000000000)) : 0;
+        l.CodBarra = registro ? QStringLiteral("R%1A1").arg(registro) : QString();
+        lendoGancheira_ = false;
     }
     // A box read instead of a label: no carcass known yet.
     void caixa(const QString& numero)
     {
         carcaca(0);
-        tela_->CodBarra = numero;
+        entrada_.leitura.CodBarra = numero;
     }
 
     Resultado valida(const QString& banda)
     {
-        Resultado r;
-        tela_->v_erro = false;
-        tela_->erroUSB = false;
-        // One scripted answer waits at a time; it keeps the large message's text and size.
-        if (!respostaPendente_) {
-            respostaPendente_ = true;
-            dialogos.responde([this](QDialog& d) {
-                respostaPendente_ = false;
-                if (auto* f = qobject_cast<TF_Mensagem*>(&d))
-                    avisos_.emplace_back(f->lblPnlMsg->text(), f->lblPnlMsg->font().pointSize());
-                return int(QDialog::Accepted);
-            });
+        entrada_.banda = banda;
+        entrada_.reabreCaixa = !leitor_ || lendoGancheira_;
+        const TResultadoDestino r = ValidaExigenciasDestino(entrada_, caixaLida_, destino_);
+        entrada_.leitura = r.leitura;
+        Resultado resultado;
+        resultado.aceito = r.aceito;
+        if (!r.aceito) {
+            resultado.texto = r.recusa.texto;
+            resultado.tamanho = r.recusa.tamanho;
+            resultado.som = r.recusa.som;
+            EXPECT_EQ(r.recusa.forma, TRecusa::Forma::Grande) << "the floor's large message";
+            EXPECT_FALSE(r.recusa.gancheira) << "a market's demand is no hook-label failure";
         }
-        const size_t vistos = dialogos.vistos.size();
-        const size_t avisos = avisos_.size();
-        const int beeps = beeps_;
-        r.aceito = tela_->ValidaExigenciasDestino(banda);
-        r.mensagens = int(dialogos.vistos.size() - vistos);
-        if (avisos_.size() > avisos)
-            std::tie(r.texto, r.tamanho) = avisos_.back();
-        r.sons = beeps_ - beeps;
-        r.erro = tela_->v_erro;
-        r.erroUSB = tela_->erroUSB;
-        return r;
+        return resultado;
     }
 
     // Accepted without a word.
-    static void aceita(const Resultado& r)
-    {
-        EXPECT_TRUE(r.aceito) << r;
-        EXPECT_EQ(r.mensagens, 0) << r;
-        EXPECT_EQ(r.sons, 0) << r;
-        EXPECT_FALSE(r.erro);
-    }
+    static void aceita(const Resultado& r) { EXPECT_TRUE(r.aceito) << r; }
     // Refused with exactly this large message (lines split by "\n").
     static void recusa(const Resultado& r, const QString& texto, int tamanho, bool som = false)
     {
         EXPECT_FALSE(r.aceito) << r;
-        EXPECT_EQ(r.mensagens, 1) << r;
         EXPECT_EQ(r.texto, texto);
         EXPECT_EQ(r.tamanho, tamanho) << r;
-        EXPECT_EQ(r.sons, som ? 1 : 0) << r;
-        EXPECT_TRUE(r.erro);
+        EXPECT_EQ(r.som, som) << r;
     }
 
-    QString data(const std::string& sql) const { return QString::fromStdString(valor(sql)); }
+    QString data(const std::string& sql) const { return QString::fromStdString(db().value(sql).value_or("<null>")); }
     QString dataOrdem(qint64 ordem) const
     {
         return data("SELECT to_char(data_abate, 'DD/MM/YYYY') FROM talvo_pcp.ordem_producao WHERE id_ordem_producao = " +
@@ -148,9 +135,11 @@ protected:
                     std::to_string(registro));
     }
 
-    int beeps_ = 0;
-    bool respostaPendente_ = false;
-    std::vector<std::pair<QString, int>> avisos_;
+    TEntradaDestino entrada_;
+    bool leitor_ = false;
+    bool lendoGancheira_ = false;
+    Query caixaLida_;
+    Query destino_;
     QChar separador_;
 };
 
@@ -166,52 +155,41 @@ class DestinoLeitura : public DestinoTest {};
 
 TEST_F(DestinoLeitura, EuCarcassesPassOnTheEuOrderAndTakeTheirAgeClassFromTheRecord)
 {
-    TF_PesagemDesossaDetalhe& tela = abreCarcaca(OrdemUE, Registro1);
+    abreCarcaca(OrdemUE, Registro1);
     aceita(valida(QStringLiteral("1")));
-    EXPECT_EQ(tela.minimoMesesCronologia, 0);
-    EXPECT_EQ(tela.maximoMesesCronologia, 24);
+    EXPECT_EQ(entrada_.leitura.minimoMesesCronologia, 0);
+    EXPECT_EQ(entrada_.leitura.maximoMesesCronologia, 24);
     // Record 2 is a 24-30 months carcass with "NE" pH: the EU demands neither "EX" (no model) nor a range here.
     carcaca(Registro2);
     aceita(valida(QStringLiteral("1")));
-    EXPECT_EQ(tela.minimoMesesCronologia, 24);
-    EXPECT_EQ(tela.maximoMesesCronologia, 30);
+    EXPECT_EQ(entrada_.leitura.minimoMesesCronologia, 24);
+    EXPECT_EQ(entrada_.leitura.maximoMesesCronologia, 30);
 }
 
-TEST_F(DestinoLeitura, DomesticLotIsDisqualifiedForTheEuAndTheKeyboardReaderKeepsItsEntryOpen)
+TEST_F(DestinoLeitura, DomesticLotIsDisqualifiedForTheEu)
 {
-    TF_PesagemDesossaDetalhe& tela = abreCarcaca(OrdemUE, Registro4);
-    ASSERT_TRUE(tela.FormaEntrada() == feLeitor || tela.FormaEntrada() == feLeitorBalanca);
-    ASSERT_TRUE(tela.CheckBox2->isChecked());  // keyboard reader: typed entry on
-    const QString texto = QStringLiteral(
-        "Operação não permitida!\nEsta carcaça pertence a um lote desclassificado para o Mercado de Destino UE!");
-    Resultado r = valida(QStringLiteral("1"));
-    recusa(r, texto, 18);
-    EXPECT_TRUE(r.erroUSB);
-
-    tela.CheckBox2->setChecked(false);
-    carcaca(Registro4);
-    r = valida(QStringLiteral("1"));
-    recusa(r, texto, 18);
-    EXPECT_FALSE(r.erroUSB);
+    abreCarcaca(OrdemUE, Registro4);
+    recusa(valida(QStringLiteral("1")),
+           QStringLiteral("Operação não permitida!\nEsta carcaça pertence a um lote desclassificado para o Mercado de "
+                          "Destino UE!"),
+           18);
 }
 
 TEST_F(DestinoLeitura, WithoutARecordTheBoxNumberLeadsToTheCarcassOrTheReadIsRefused)
 {
-    TF_PesagemDesossaDetalhe& tela = abre(1, OrdemUE);
-    tela.habilitadoUE = false;
+    abre(OrdemUE);
     caixa(QStringLiteral("00012011"));  // trimmings: never quartered
     recusa(valida(QStringLiteral("1")), SemQuarteio, 16, true);
 
     caixa(QStringLiteral("00012001"));  // hindquarter of record 1, side A
     aceita(valida(QStringLiteral("1")));
-    EXPECT_EQ(qint64(tela.id_registro_abate), Registro1);
-    EXPECT_EQ(qint64(tela.id_carcaca_pesagem), 70001);
+    EXPECT_EQ(qint64(entrada_.leitura.id_registro_abate), Registro1);
+    EXPECT_EQ(qint64(entrada_.leitura.id_carcaca_pesagem), 70001);
 }
 
 TEST_F(DestinoLeitura, AnOrderWhoseMarketsDemandNothingTakesAnyPieceOfAQualifiedLot)
 {
-    abre(1, OrdemMI);
-    tela_->habilitadoUE = false;
+    abre(OrdemMI);
     caixa(QStringLiteral("00012011"));
     aceita(valida(QStringLiteral("1")));
     carcaca(Registro4);
@@ -232,7 +210,7 @@ TEST_F(DestinoLoteDesclassificado, RefusedEvenWhereTheMarketDemandsNothing)
     recusa(valida(QStringLiteral("1")), texto, 18);
     // Read as a box: the record is found through its quartering.
     caixa(QStringLiteral("00012002"));
-    tela_->lendo_gancheira = true;  // the box read is reopened
+    lendoGancheira_ = true;  // the box read is reopened
     recusa(valida(QStringLiteral("2")), texto, 18);
 }
 
@@ -256,7 +234,7 @@ TEST_F(DestinoFaixaPH, EveryPhMustLieInTheRangeOfItsRoom)
         db().exec(std::string("UPDATE talvo_pec.historico_abertura_camara_item SET valor_ph = ") + c.ph +
                   " WHERE id_registro_abate = " + std::to_string(Registro1));
         abreCarcaca(OrdemUE, Registro1);
-        tela_->habilitadoUE = true;
+        entrada_.habilitadoUE = true;
         const Resultado r = valida(QStringLiteral("1"));
         if (!c.faixa)
             aceita(r);
@@ -361,8 +339,8 @@ TEST_F(DestinoCronologia, TheCarcassAgeClassMustLieInsideTheMarketsRange)
     for (const Caso& c : {Caso{0, 24, nullptr}, Caso{24, 30, nullptr}, Caso{30, 36, "30 - 36"}, Caso{24, 31, "24 - 31"}}) {
         SCOPED_TRACE(c.maximo);
         carcaca(Registro1);
-        tela_->minimoMesesCronologia = c.minimo;
-        tela_->maximoMesesCronologia = c.maximo;
+        entrada_.leitura.minimoMesesCronologia = c.minimo;
+        entrada_.leitura.maximoMesesCronologia = c.maximo;
         const Resultado r = valida(QStringLiteral("1"));
         if (!c.recusa)
             aceita(r);
@@ -403,10 +381,8 @@ TEST_F(DestinoProcedencia, TheMarketsMustAcceptTheCarcassOriginOfTheSideRead)
         db().exec("UPDATE talvo_pec.registro_abate SET procedencia_final = " + std::to_string(c.ladoA) +
                   ", procedencia_final_b = " + std::to_string(c.ladoB) +
                   " WHERE id_registro_abate = " + std::to_string(Registro1));
-        if (!tela_)
-            abreCarcaca(OrdemUE, Registro1);
-        carcaca(Registro1);
-        tela_->habilitadoUE = c.habilitadoUE;
+        abreCarcaca(OrdemUE, Registro1);
+        entrada_.habilitadoUE = c.habilitadoUE;
         const Resultado r = valida(QLatin1String(c.banda));
         if (!c.recusa)
             aceita(r);
@@ -474,7 +450,7 @@ TEST_F(DestinoDataAbate, TheCarcassMustBeSlaughteredOnTheOrdersDate)
            20);
     // A record that does not exist has no date.
     carcaca(Registro1 + 98);
-    tela_->id_carcaca_pesagem = 0;
+    entrada_.leitura.id_carcaca_pesagem = 0;
     recusa(valida(QStringLiteral("1")),
            QStringLiteral("A data de abate da ordem de produção (%1) não é a mesma do abate da carcaça (). \n")
                    .arg(dataOrdem(OrdemUE)) + fim,
@@ -517,16 +493,15 @@ protected:
     void lida(const QString& numero)
     {
         caixa(numero);
-        tela_->lendo_gancheira = true;
-        tela_->minimoMesesCronologia = 30;
-        tela_->maximoMesesCronologia = 36;
+        lendoGancheira_ = true;
+        entrada_.leitura.minimoMesesCronologia = 30;
+        entrada_.leitura.maximoMesesCronologia = 36;
     }
 };
 
 TEST_F(DestinoCaixaOrdem, ABoxMadeByAnOrderWithoutQuarteringPassesAtOnce)
 {
-    abre(1, OrdemUE);
-    tela_->habilitadoUE = false;
+    abre(OrdemUE);
     lida(QStringLiteral("00012020"));
     aceita(valida(QStringLiteral("0")));
     lida(QStringLiteral("R200000000000111"));  // a traceability number is a carcass
@@ -539,16 +514,16 @@ TEST_F(DestinoCaixaOrdem, ABoxMadeByAnOrderWithoutQuarteringPassesAtOnce)
     EXPECT_TRUE(r.texto.startsWith(QStringLiteral("Esta carcaça possui uma cronologia(30 - 36)"))) << r;
 
     // A product moved by unit is always checked.
-    tela_->vFormaMovimentacao = QStringLiteral("S");
+    entrada_.formaMovimentacao = QStringLiteral("S");
     lida(QStringLiteral("00012020"));
     recusa(valida(QStringLiteral("0")), SemQuarteio, 16, true);
-    tela_->vFormaMovimentacao.clear();
+    entrada_.formaMovimentacao.clear();
 
     // "Leitor" outside a hook walk keeps the box the reading opened.
     lida(QStringLiteral("00012011"));
-    tela_->lendo_gancheira = false;
-    ASSERT_EQ(tela_->FormaEntrada(), feLeitor);
-    tela_->AbreLoteEntrada(QStringLiteral("00012020"));
+    lendoGancheira_ = false;
+    ASSERT_TRUE(leitor_);
+    AbreLoteEntrada(caixaLida_, QStringLiteral("00012020"), 1);
     aceita(valida(QStringLiteral("0")));
 }
 
@@ -557,8 +532,7 @@ class DestinoCaixaOrdemReprocesso : public DestinoCaixaOrdem {};
 TEST_F(DestinoCaixaOrdemReprocesso, AReprocessingOrderChecksEveryBox)
 {
     db().exec("UPDATE talvo_pcp.tabela_pcp SET operacao = 'R' WHERE id_tabela_pcp = 1002");
-    abre(1, OrdemUE);
-    tela_->habilitadoUE = false;
+    abre(OrdemUE);
     lida(QStringLiteral("00012020"));
     recusa(valida(QStringLiteral("0")), SemQuarteio, 16, true);
 }

@@ -49,11 +49,11 @@ TEST_F(PesagemAbertura, OpensOnTheChosenOrderWithTheNetworkScaleConnected)
     TF_PesagemDesossaDetalhe& tela = abre();
     EXPECT_EQ(tela.cmbOrdemProducao->currentData().toLongLong(), 10011);
     EXPECT_EQ(tela.txtOrdemProducao->text(), QStringLiteral("1001"));
-    EXPECT_EQ(tela.FormaEntrada(), feBalanca);
+    EXPECT_EQ(tela.sessao().forma(), feBalanca);
     EXPECT_TRUE(QTest::qWaitFor([&] { return tela.dispositivos().ssClientBalanca.Active(); }, Prazo));
     EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-&Abrir"));
     EXPECT_TRUE(tela.SpeedButton10->isEnabled());
-    EXPECT_FALSE(tela.aquisicao().Pesando());
+    EXPECT_FALSE(tela.sessao().aquisicao().Pesando());
     EXPECT_FALSE(tela.B_Confirma->isEnabled());
     EXPECT_EQ(tela.Label19->text(), QStringLiteral("-3.300"));
     for (const auto& v : dialogos.vistos)
@@ -100,12 +100,12 @@ TEST_F(PesagemSemManual, ManualNeverEnabledAndStoredManualFallsBackToScale)
         db().exec("UPDATE talvo_rh.funcionario SET permite_pesagem_desossa_manual = 1, pesagem_desossa_manual = 1");
         db().exec(std::string("UPDATE talvo_rh.funcionario SET ") + permissao + " = 0 WHERE username = 'OPERADOR'");
         TF_PesagemDesossaDetalhe& tela = abre();
-        EXPECT_EQ(tela.FormaEntrada(), feBalanca);
+        EXPECT_EQ(tela.sessao().forma(), feBalanca);
         EXPECT_FALSE(tela.rbFormaEntrada[feManual]->isEnabled());
         // Going through the other forms never gives it back.
         for (int forma : {feLeitor, feLeitorBalanca, feBalanca}) {
             formaEntrada(forma);
-            EXPECT_EQ(tela.FormaEntrada(), forma);
+            EXPECT_EQ(tela.sessao().forma(), forma);
             EXPECT_FALSE(tela.rbFormaEntrada[feManual]->isEnabled()) << "after form " << forma;
         }
         EXPECT_EQ(textosVistos(), QStringList());
@@ -165,7 +165,7 @@ TEST_F(PesagemEntradaEncerrada, ClosedRawMaterialLotLeavesOnlyExitAndIgnoresKeys
     QTest::keyClick(tela.Edit3, Qt::Key_F12);
     EXPECT_EQ(tela.CheckBox2->isChecked(), manual);
     QTest::keyClick(tela.Edit3, Qt::Key_F1);
-    EXPECT_FALSE(tela.aquisicao().Pesando());
+    EXPECT_FALSE(tela.sessao().aquisicao().Pesando());
     EXPECT_EQ(textosVistos(), QStringList());
 
     // With production control the closed lot is no reason to refuse; the keys still do nothing.
@@ -175,9 +175,9 @@ TEST_F(PesagemEntradaEncerrada, ClosedRawMaterialLotLeavesOnlyExitAndIgnoresKeys
     EXPECT_EQ(textosVistos(), QStringList());
     EXPECT_TRUE(controlada.btnF10->isEnabled());
     QTest::keyClick(controlada.Edit3, Qt::Key_F1);
-    EXPECT_FALSE(controlada.aquisicao().Pesando());
+    EXPECT_FALSE(controlada.sessao().aquisicao().Pesando());
     controlada.SpeedButton10->click();
-    EXPECT_TRUE(controlada.aquisicao().Pesando());
+    EXPECT_TRUE(controlada.sessao().aquisicao().Pesando());
 }
 
 // ---------------------------------------------------------------- keys and entry forms
@@ -188,18 +188,18 @@ TEST_F(PesagemTeclas, F1OpensAndClosesTheSession)
     TF_PesagemDesossaDetalhe& tela = abre();
     QTest::keyClick(tela.Edit3, Qt::Key_F1);
     EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-E&ncerrar"));
-    EXPECT_TRUE(tela.aquisicao().Pesando());
+    EXPECT_TRUE(tela.sessao().aquisicao().Pesando());
     EXPECT_TRUE(tela.b_Liga->isChecked());
     QTest::keyClick(tela.Edit3, Qt::Key_F1);
     EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-&Abrir"));
-    EXPECT_FALSE(tela.aquisicao().Pesando());
+    EXPECT_FALSE(tela.sessao().aquisicao().Pesando());
     EXPECT_FALSE(tela.b_Liga->isChecked());
     // F2 switches off without closing: the caption says open, the session stays.
     tela.SpeedButton10->click();
     QTest::keyClick(tela.Edit3, Qt::Key_F2);
     EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-&Abrir"));
     EXPECT_FALSE(tela.b_Liga->isChecked());
-    EXPECT_TRUE(tela.aquisicao().Pesando());
+    EXPECT_TRUE(tela.sessao().aquisicao().Pesando());
     EXPECT_EQ(textosVistos(), QStringList());
 }
 
@@ -222,7 +222,7 @@ TEST_F(PesagemTeclas, ShiftCtrlEAsksForABarcodeOnlyInTheReaderForms)
                           Caso{feLeitor, QStringLiteral("   "), false}, Caso{feLeitor, std::nullopt, false}}) {
         SCOPED_TRACE(c.forma);
         formaEntrada(c.forma);
-        ASSERT_EQ(tela.FormaEntrada(), c.forma);
+        ASSERT_EQ(tela.sessao().forma(), c.forma);
         dialogos.vistos.clear();
         codigos.clear();
         QString rotulo;
@@ -256,13 +256,13 @@ TEST_F(PesagemTeclas, ManualFormTypesTheWeightAndScaleFormsReadIt)
 {
     TF_PesagemDesossaDetalhe& tela = abre();
     formaEntrada(feManual);
-    EXPECT_EQ(tela.FormaEntrada(), feManual);
+    EXPECT_EQ(tela.sessao().forma(), feManual);
     EXPECT_FALSE(tela.pnlPeso->isVisible());
     EXPECT_FALSE(tela.Edit2->isReadOnly());
     EXPECT_TRUE(tela.B_Confirma->isEnabled());
     EXPECT_FALSE(tela.SpeedButton10->isEnabled());
     EXPECT_TRUE(tela.pnlQtdManual->isVisible());
-    EXPECT_FALSE(tela.aquisicao().Pesando());
+    EXPECT_FALSE(tela.sessao().aquisicao().Pesando());
     EXPECT_FALSE(tela.cmbBalanca->isVisible());
 
     for (int forma : {feBalanca, feLeitorBalanca}) {
@@ -272,7 +272,7 @@ TEST_F(PesagemTeclas, ManualFormTypesTheWeightAndScaleFormsReadIt)
         EXPECT_TRUE(tela.Edit2->isReadOnly());
         EXPECT_FALSE(tela.B_Confirma->isEnabled());
         EXPECT_FALSE(tela.pnlQtdManual->isVisible());
-        EXPECT_FALSE(tela.aquisicao().Pesando());
+        EXPECT_FALSE(tela.sessao().aquisicao().Pesando());
         EXPECT_FALSE(tela.b_Liga->isChecked());
         // Reader and scale opens its session when the piece's labels are read, not by F1.
         EXPECT_EQ(tela.SpeedButton10->isEnabled(), forma == feBalanca);
@@ -362,13 +362,13 @@ TEST_F(PesagemConfiguracao, UnconfiguredPortsStopTheSwitch)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.porque);
         formaEntrada(c.de);
-        ASSERT_EQ(tela.FormaEntrada(), c.de);
+        ASSERT_EQ(tela.sessao().forma(), c.de);
         const bool peso = tela.pnlPeso->isVisible();
         const bool etiqueta = tela.pnlEtiqueta->isVisible();
         dialogos.vistos.clear();
         db().exec(c.muda);
         formaEntrada(c.para);
-        EXPECT_EQ(tela.FormaEntrada(), c.de);
+        EXPECT_EQ(tela.sessao().forma(), c.de);
         ASSERT_FALSE(dialogos.vistos.empty());
         EXPECT_EQ(dialogos.vistos.back().titulo, QStringLiteral("Erro"));
         EXPECT_EQ(dialogos.vistos.back().texto, c.mensagem);
@@ -378,7 +378,7 @@ TEST_F(PesagemConfiguracao, UnconfiguredPortsStopTheSwitch)
         // Configured again, the same switch goes through.
         dialogos.vistos.clear();
         formaEntrada(c.para);
-        EXPECT_EQ(tela.FormaEntrada(), c.para);
+        EXPECT_EQ(tela.sessao().forma(), c.para);
         EXPECT_FALSE(textosVistos().contains(c.mensagem));
     }
 }
@@ -388,11 +388,13 @@ TEST_F(PesagemConfiguracao, UnconfiguredPortsStopTheSwitch)
 // Every frame the screen reads is one step of the scale's script.
 class PesagemAquisicao : public TelaPesagemTest {
 protected:
-    TF_PesagemDesossaDetalhe& abreComTara(const QString& roteiro, bool automatica, double tara = 2.5)
+    // limiteMinimo: the company's minimum, a percentage of the product's gross weight.
+    TF_PesagemDesossaDetalhe& abreComTara(const QString& roteiro, bool automatica, double tara = 2.5, int limiteMinimo = 0)
     {
         balancaPorPedido(roteiro);
         // Confirmations record the order's product; any weight is within its limits.
-        db().exec("UPDATE talvo_pcp.parametros SET limite_peso_minimo = 0, limite_peso_maximo = 100");
+        db().exec("UPDATE talvo_pcp.parametros SET limite_peso_minimo = " + std::to_string(limiteMinimo) +
+                  ", limite_peso_maximo = 100");
         TF_PesagemDesossaDetalhe& tela = abre();
         tela.Edit3->setText(QStringLiteral("1001"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return tela.dispositivos().ssClientBalanca.Active(); }, Prazo));
@@ -401,7 +403,7 @@ protected:
         emit tela.NumEdit1->editingFinished();
         EXPECT_EQ(tela.Label19->text(), QStringLiteral("-") + QString::number(tara, 'f', 3));
         QTest::keyClick(tela.Edit3, Qt::Key_F1);
-        EXPECT_TRUE(tela.aquisicao().Pesando());
+        EXPECT_TRUE(tela.sessao().aquisicao().Pesando());
         return tela;
     }
 };
@@ -443,7 +445,8 @@ TEST_F(PesagemAquisicao, AutomaticWeighingConfirmsOncePerReturnToZero)
     const QString roteiro = QStringLiteral("0x3,25~x3,25x10,0x3,25~x3,25x10");
     TF_PesagemDesossaDetalhe& tela = abreComTara(roteiro, true);
     ASSERT_TRUE(tela.CheckBox1->isChecked());
-    QSignalSpy cliques(tela.B_Confirma, &QToolButton::clicked);
+    // Each weighing recorded shows "Peso Confirmado!".
+    QSignalSpy cliques(&tela.sessao(), &TSessaoPesagem::pesoConfirmado);
     std::vector<int> quadrosConfirmados;
     for (int i = 0; i < 32; ++i) {
         const auto antes = cliques.size();
@@ -461,20 +464,20 @@ TEST_F(PesagemAquisicao, NewWeighingCheckRefusesTheWeightOfTheSelectedRow)
 {
     TF_PesagemDesossaDetalhe& tela = abreComTara(QStringLiteral("30,0,30,0,30"), false);
 
-    tela.aquisicao().ValidaProximaPesagem();
+    tela.sessao().ValidaProximaPesagem();
     ASSERT_TRUE(quadro());  // 30: not the selected row's weight
     EXPECT_TRUE(tela.B_Confirma->isEnabled());
     EXPECT_DOUBLE_EQ(tela.Edit2->value(), 27.5);
-    EXPECT_FALSE(tela.aquisicao().ValidandoNovaPesagem());
+    EXPECT_FALSE(tela.sessao().aquisicao().ValidandoNovaPesagem());
     tela.B_Confirma->click();
     ASSERT_DOUBLE_EQ(tela.cxGrid1->valor(QStringLiteral("PESO")).toDouble(), 27.5) << "the recorded row is selected";
     ASSERT_TRUE(quadro());  // 0
 
-    tela.aquisicao().ValidaProximaPesagem();
+    tela.sessao().ValidaProximaPesagem();
     ASSERT_TRUE(quadro());  // the selected row's weight again
     EXPECT_EQ(tela.Label22->text(), QStringLiteral("27.500"));
     EXPECT_FALSE(tela.B_Confirma->isEnabled());
-    EXPECT_FALSE(tela.aquisicao().ValidandoNovaPesagem());
+    EXPECT_FALSE(tela.sessao().aquisicao().ValidandoNovaPesagem());
 
     ASSERT_TRUE(quadro());  // 0
     ASSERT_TRUE(quadro());  // the same weight, unchecked this time
@@ -497,10 +500,15 @@ TEST_F(PesagemAquisicao, TheTrolleyTareStillNetsTheWeightAfterAChangeOfForm)
 
 TEST_F(PesagemAquisicao, MovingGrossBelowTheProductMinimumIsRed)
 {
-    TF_PesagemDesossaDetalhe& tela = abreComTara(QStringLiteral("25~"), false);
-    for (auto [minimo, cor] : {std::pair{40.0, Vermelho}, std::pair{25.0, Amarelo}, std::pair{20.0, Amarelo}}) {
-        SCOPED_TRACE(minimo);
-        tela.aquisicao().DefinePesoMinimo(minimo);
+    // Half of the product's gross weight: 40, 25 and 20 kg.
+    TF_PesagemDesossaDetalhe& tela = abreComTara(QStringLiteral("25~"), false, 2.5, 50);
+    for (auto [bruto, cor] : {std::pair{80, Vermelho}, std::pair{50, Amarelo}, std::pair{40, Amarelo}}) {
+        SCOPED_TRACE(bruto);
+        // The product's own trolley tare would replace the 2.5 kg typed.
+        db().exec("UPDATE talvo_ven.produto SET tara_carretilha = 0, peso_bruto = " + std::to_string(bruto) +
+                  " WHERE codigo_produto = '1001'");
+        emit tela.Edit3->editingFinished();
+        ASSERT_DOUBLE_EQ(tela.sessao().aquisicao().PesoMinimoBalanca(), bruto / 2.0);
         ASSERT_TRUE(quadro());
         EXPECT_EQ(tela.Label8->text(), QStringLiteral("25.000"));
         EXPECT_EQ(tela.Label22->text(), QStringLiteral("22.500"));
@@ -522,7 +530,7 @@ TEST_F(PesagemAquisicao, NegativeTrolleyTareIsRefused)
     ASSERT_EQ(dialogos.vistos.size(), 1u);
     EXPECT_EQ(dialogos.vistos[0].objeto, QStringLiteral("F_MensagemPadrao"));
     EXPECT_EQ(texto, QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"));
-    EXPECT_TRUE(tela.v_erro);
+    EXPECT_TRUE(tela.sessao().marcas().v_erro);
     EXPECT_EQ(tela.Label19->text(), QStringLiteral("-2.500")) << "the refused tare is not used";
     ASSERT_TRUE(quadro());
     EXPECT_EQ(tela.Label22->text(), QStringLiteral("22.500"));
@@ -542,9 +550,9 @@ TEST_F(PesagemRecipiente, ContainerAndRodsMakeTheTare)
     tela.CheckBox1->setChecked(false);
     EXPECT_FALSE(tela.pnlRecipiente->isVisible()) << "no product yet";
 
+    // The product's exit shows its container and opens the weighing (F1).
     tela.Edit3->setText(QStringLiteral("1001"));
-    tela.habilitaPaineisTara();
-    tela.setTaraRecipiente();
+    emit tela.Edit3->editingFinished();
     ASSERT_TRUE(tela.pnlRecipiente->isVisible());
     EXPECT_FALSE(tela.pnlGancheira->isVisible());
     const int i = tela.cmbRecipiente->findData(QStringLiteral("90"));
@@ -558,11 +566,11 @@ TEST_F(PesagemRecipiente, ContainerAndRodsMakeTheTare)
     EXPECT_EQ(tela.lblTotalVaras->text(), QStringLiteral("1.500"));
     EXPECT_EQ(tela.lblTaraRecipiente->text(), QStringLiteral("5.700"));
     EXPECT_EQ(tela.Label19->text(), QStringLiteral("-5.700"));
-    EXPECT_DOUBLE_EQ(tela.vTaraTotalRecipiente, 5.7);
+    EXPECT_DOUBLE_EQ(tela.sessao().taras().vTaraTotalRecipiente, 5.7);
     EXPECT_DOUBLE_EQ(tela.NumEdit1->value(), 0);
     EXPECT_DOUBLE_EQ(tela.edtTaraGancheira->value(), 0);
 
-    QTest::keyClick(tela.Edit3, Qt::Key_F1);
+    ASSERT_TRUE(tela.sessao().aquisicao().Pesando());
     ASSERT_TRUE(quadro());
     EXPECT_EQ(tela.Label22->text(), QStringLiteral("24.300"));
     EXPECT_DOUBLE_EQ(tela.Edit2->value(), 24.3);
@@ -571,7 +579,7 @@ TEST_F(PesagemRecipiente, ContainerAndRodsMakeTheTare)
     formaEntrada(feLeitor);
     EXPECT_FALSE(tela.pnlRecipiente->isVisible());
     EXPECT_TRUE(tela.pnlGancheira->isVisibleTo(&tela));
-    EXPECT_DOUBLE_EQ(tela.vTaraTotalRecipiente, 0);
+    EXPECT_DOUBLE_EQ(tela.sessao().taras().vTaraTotalRecipiente, 0);
     EXPECT_EQ(textosVistos(), QStringList());
 }
 
@@ -591,7 +599,7 @@ TEST_F(PesagemSerial, ToledoOnAPseudoTerminalIsWeighedAfterTwoEqualStableFrames)
     ASSERT_NE(tela.dispositivos().ComPortBalanca, nullptr);
     EXPECT_TRUE(tela.dispositivos().ComPortBalanca->Connected());
     EXPECT_FALSE(tela.dispositivos().ssClientBalanca.Active());
-    EXPECT_NE(tela.parametroPeriferico().TipoRotinaBalanca, QStringLiteral("G"));
+    EXPECT_NE(tela.sessao().parametroPeriferico().TipoRotinaBalanca, QStringLiteral("G"));
 
     tela.NumEdit1->setValue(2.5);
     emit tela.NumEdit1->editingFinished();

@@ -4,6 +4,7 @@
 
 #include "C_PesquisaGlobal5.h"
 #include "NumEdit.h"
+#include "SqlPesagem.h"
 #include "TelaPesagem.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <functional>
 #include <set>
 
 namespace talvo::test {
@@ -54,8 +56,24 @@ protected:
     void produto(const QString& codigo)
     {
         tela_->Edit3->setText(codigo);
-        tela_->Edit3Exit();
+        emit tela_->Edit3->editingFinished();
     }
+    void lote(const QString& numero)
+    {
+        tela_->Edit4->setText(numero);
+        emit tela_->Edit4->editingFinished();
+    }
+    // A refusal stands: the trolley tare was refused (its message answered).
+    void refusaTara()
+    {
+        const double tara = tela_->NumEdit1->value();
+        tela_->NumEdit1->setValue(-1);
+        emit tela_->NumEdit1->editingFinished();
+        tela_->NumEdit1->setValue(tara);
+        ASSERT_TRUE(tela_->sessao().marcas().v_erro);
+        dialogos.vistos.clear();
+    }
+    const TSessaoPesagem& sessao() const { return tela_->sessao(); }
 
     QStringList mensagens;
     std::vector<int> tamanhos;
@@ -75,19 +93,19 @@ TEST_F(ProdutoZero, ZeroOrEmptyOnlyKeepsTheTaresAndRefreshesTheTotals)
               " VALUES (900, 10011, 6, 101, 101, 100, localtimestamp(0), 'B', 'OPERADOR')");
     for (const char* texto : {"0", ""}) {
         SCOPED_TRACE(texto);
+        refusaTara();
         tela.NumEdit1->setValue(4.4);
-        tela.v_erro = true;
         produto(QLatin1String(texto));
-        EXPECT_DOUBLE_EQ(tela.tara_carretilha_produto, 4.4);
+        EXPECT_DOUBLE_EQ(sessao().taras().tara_carretilha_produto, 4.4);
         EXPECT_NE(tela.lblPesoRegistradoOP->text(), registradoAntes) << "totals not refreshed";
         EXPECT_TRUE(tela.lblPesoRegistradoOP->text().startsWith(QStringLiteral("701")))
             << tela.lblPesoRegistradoOP->text().toStdString();
-        EXPECT_TRUE(tela.v_erro);
+        EXPECT_TRUE(sessao().marcas().v_erro) << "the refusal's mark stays";
         EXPECT_EQ(tela.Label13->text(), QStringLiteral("-"));
-        EXPECT_EQ(tela.PesoMinimo, 0);
-        EXPECT_TRUE(tela.vFormaMovimentacao.isEmpty());
-        EXPECT_FALSE(tela.aquisicao().Pesando());
-        EXPECT_TRUE(tela.codigoProdutoOld.isEmpty()) << "the lot is not copied";
+        EXPECT_EQ(sessao().produto().PesoMinimo, 0);
+        EXPECT_TRUE(sessao().produto().vFormaMovimentacao.isEmpty());
+        EXPECT_FALSE(sessao().aquisicao().Pesando());
+        EXPECT_TRUE(sessao().produto().codigoProdutoOld.isEmpty()) << "the lot is not copied";
         tela.lblPesoRegistradoOP->setText(registradoAntes);
     }
     EXPECT_TRUE(textosVistos().isEmpty()) << textosVistos().join(QLatin1Char('|')).toStdString();
@@ -107,63 +125,61 @@ protected:
 TEST_F(ProdutoAceito, ProductOfTheOrderLoadsDescriptionMinimumTaresAndLot)
 {
     TF_PesagemDesossaDetalhe& tela = abre();
-    ASSERT_EQ(tela.FormaEntrada(), feBalanca);
+    ASSERT_EQ(sessao().forma(), feBalanca);
     tela.cbGancheira->setChecked(true);
-    tela.cbBalancim->setChecked(true);
-    tela.v_erro = true;
+    // The balance bar checked for the product, which is then typed again.
+    produto(QStringLiteral("1001"));
+    tela.cbBalancim->click();
+    ASSERT_TRUE(tela.cbBalancim->isChecked());
+    refusaTara();
     produto(QStringLiteral("1001"));
 
-    EXPECT_FALSE(tela.v_erro);
+    EXPECT_FALSE(sessao().marcas().v_erro);
     EXPECT_EQ(tela.Label13->text(), QStringLiteral("Traseiro Bovino Especial"));
-    EXPECT_EQ(tela.vFormaMovimentacao, QStringLiteral("N"));
-    EXPECT_DOUBLE_EQ(tela.PesoMedioProduto, 80);
-    EXPECT_DOUBLE_EQ(tela.PesoMinimo, 40) << "limite_peso_minimo 50% of the gross 80 kg";
-    EXPECT_DOUBLE_EQ(tela.aquisicao().PesoMinimoBalanca(), 40);
+    EXPECT_EQ(sessao().produto().vFormaMovimentacao, QStringLiteral("N"));
+    EXPECT_DOUBLE_EQ(sessao().produto().PesoMedioProduto, 80);
+    EXPECT_DOUBLE_EQ(sessao().produto().PesoMinimo, 40) << "limite_peso_minimo 50% of the gross 80 kg";
+    EXPECT_DOUBLE_EQ(sessao().aquisicao().PesoMinimoBalanca(), 40);
     EXPECT_DOUBLE_EQ(tela.NumEdit1->value(), 4.1);
-    EXPECT_DOUBLE_EQ(tela.vTaraCarretilha, 4.1);
+    EXPECT_DOUBLE_EQ(sessao().produto().vTaraCarretilha, 4.1);
     EXPECT_DOUBLE_EQ(tela.edtTaraGancheira->value(), 2.5);
-    EXPECT_DOUBLE_EQ(tela.vTaraBalancim, 0.8);
+    EXPECT_DOUBLE_EQ(sessao().produto().vTaraBalancim, 0.8);
     EXPECT_DOUBLE_EQ(tela.edtTaraBalancim->value(), 0.8) << "the balance-bar handler ran with its box checked";
     EXPECT_EQ(tela.Label19->text(), QStringLiteral("-7.400"));
     EXPECT_NEAR(tela.Edit2->value(), -7.4, 1e-9) << "the weight edit takes the displayed net";
-    EXPECT_DOUBLE_EQ(tela.tara_carretilha_produto, 4.1);
-    EXPECT_DOUBLE_EQ(tela.tara_gancheira_produto, 2.5);
+    EXPECT_DOUBLE_EQ(sessao().taras().tara_carretilha_produto, 4.1);
+    EXPECT_DOUBLE_EQ(sessao().taras().tara_gancheira_produto, 2.5);
     EXPECT_EQ(tela.Edit4->text(), QStringLiteral("1"));
     EXPECT_EQ(tela.lblDescricaoLote->text(), QStringLiteral("Desossa de bovinos"));
-    EXPECT_EQ(tela.codigoProdutoOld, QStringLiteral("1001"));
+    EXPECT_EQ(sessao().produto().codigoProdutoOld, QStringLiteral("1001"));
     EXPECT_FALSE(tela.btnOp->isVisibleTo(&tela));
-    EXPECT_TRUE(tela.aquisicao().Pesando()) << "F1 opened the session";
+    EXPECT_TRUE(sessao().aquisicao().Pesando()) << "F1 opened the session";
     EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-E&ncerrar"));
     EXPECT_TRUE(textosVistos().isEmpty()) << textosVistos().join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(ProdutoAceito, F1IsPressedForScaleAndManualFormsWithALot)
+TEST_F(ProdutoAceito, F1IsPressedForScaleAndManualForms)
 {
     TF_PesagemDesossaDetalhe& tela = abre();
+    ASSERT_DOUBLE_EQ(sessao().idParametroLote(), 1) << "the order's lot";
     struct Caso {
         int forma;
-        double lote;
         bool f1;       // F1 enabled afterwards
         bool pesando;  // scale session open
         bool digita;   // the weight edit typed (the manual form's F1)
     };
     for (const Caso& c : {
-             Caso{feBalanca, 1, true, true, false},
-             Caso{feBalanca, 0, false, false, false},
-             Caso{feManual, 1, false, false, true},
-             Caso{feLeitor, 1, false, false, false},
+             Caso{feBalanca, true, true, false},
+             Caso{feManual, false, false, true},
+             Caso{feLeitor, false, false, false},
          }) {
-        SCOPED_TRACE("form " + std::to_string(c.forma) + " lot " + std::to_string(c.lote));
+        SCOPED_TRACE("form " + std::to_string(c.forma));
         formaEntrada(c.forma);
-        ASSERT_EQ(tela.FormaEntrada(), c.forma);
-        ASSERT_FALSE(tela.aquisicao().Pesando());
-        tela.SpeedButton10->setEnabled(false);
-        tela.Edit2->setReadOnly(true);
-        tela.B_Confirma->setEnabled(false);
-        tela.id_parametro_lote = c.lote;
+        ASSERT_EQ(sessao().forma(), c.forma);
+        ASSERT_FALSE(sessao().aquisicao().Pesando());
         produto(QStringLiteral("1001"));
         EXPECT_EQ(tela.SpeedButton10->isEnabled(), c.f1);
-        EXPECT_EQ(tela.aquisicao().Pesando(), c.pesando);
+        EXPECT_EQ(sessao().aquisicao().Pesando(), c.pesando);
         EXPECT_EQ(!tela.Edit2->isReadOnly() && tela.B_Confirma->isEnabled(), c.digita);
     }
 }
@@ -185,24 +201,23 @@ TEST_F(ProdutoRecusaVersao1, NoCandidateRefusesWithTheFamilyMessage)
 {
     TF_PesagemDesossaDetalhe& tela = abre();
     const double carretilha = tela.NumEdit1->value();
-    // The operator types in the product edit (leaving the lot edit, where
-    // the screen put the focus, enables F1 for the lot of the family).
+    // The operator types in the product edit, F1 enabled for the lot of the family.
     tela.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
     tela.Edit3->setFocus();
-    tela.SpeedButton10->setEnabled(true);
+    ASSERT_TRUE(tela.SpeedButton10->isEnabled());
     registraMensagem();
     produto(QStringLiteral("1001"));
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_EQ(mensagens[0], QStringLiteral("Este Produto não pertence à Família Miúdos Bovinos ou não é o produto "
                                            "selecionado na Ordem de Produção!"));
     EXPECT_EQ(tamanhos[0], 20);
-    EXPECT_TRUE(tela.v_erro);
+    EXPECT_TRUE(sessao().marcas().v_erro);
     EXPECT_FALSE(tela.SpeedButton10->isEnabled());
-    EXPECT_FALSE(tela.aquisicao().Pesando());
+    EXPECT_FALSE(sessao().aquisicao().Pesando());
     EXPECT_EQ(tela.Label13->text(), QStringLiteral("-"));
-    EXPECT_EQ(tela.PesoMinimo, 0);
-    EXPECT_TRUE(tela.vFormaMovimentacao.isEmpty());
+    EXPECT_EQ(sessao().produto().PesoMinimo, 0);
+    EXPECT_TRUE(sessao().produto().vFormaMovimentacao.isEmpty());
     EXPECT_DOUBLE_EQ(tela.NumEdit1->value(), carretilha);
     EXPECT_EQ(tela.Edit3->text(), QStringLiteral("1001")) << "a writable product edit keeps the code";
 }
@@ -246,27 +261,43 @@ TEST_F(ProdutoVersao2, ChoosingAProductSelectsTheOrderOfTheTableThatCarriesIt)
     EXPECT_EQ(tela.cmbOrdemProducao->currentData().toLongLong(), 10012);
     EXPECT_EQ(lista_->ordem(QStringLiteral("ID_ORDEM_PRODUCAO")).toLongLong(), 10012);
     EXPECT_EQ(tela.edtNumero->text(), QStringLiteral("4")) << "the next carcass of order 10012";
-    EXPECT_FALSE(tela.v_erro);
+    EXPECT_FALSE(sessao().marcas().v_erro);
     // The order reads labels and weighs them.
-    EXPECT_EQ(tela.FormaEntrada(), feLeitorBalanca);
+    EXPECT_EQ(sessao().forma(), feLeitorBalanca);
     EXPECT_TRUE(tela.B_ConfLeitor->isVisibleTo(&tela));
     EXPECT_EQ(tela.lblMensagem->text(), QStringLiteral("Aguardando Pesagem"));
 }
 
 TEST_F(ProdutoVersao2, OrderWithoutRawMaterialRefusesAndClearsTheEntry)
 {
-    TF_PesagemDesossaDetalhe& tela = abre(1, 10041);
-    ASSERT_EQ(tela.cmbOrdemProducao->currentData().toLongLong(), 10041);
-    ASSERT_TRUE(tela.Edit3->isReadOnly());
     for (bool erroLeitor : {false, true}) {
         SCOPED_TRACE(erroLeitor ? "keyboard-reader error pending" : "no error pending");
         mensagens.clear();
-        tela.erroUSB = erroLeitor;
-        tela.v_erro = false;
-        tela.Edit6->setText(QStringLiteral("00012026"));
-        tela.Edit6->setEnabled(false);
-        tela.CodBarra = QStringLiteral("00012026");
-        tela.SpeedButton10->setEnabled(true);
+        dialogos.vistos.clear();
+        TF_PesagemDesossaDetalhe& tela = abre(1, erroLeitor ? 10011 : 10041);
+        if (erroLeitor) {
+            // Order 10011 reads and weighs its product; F5 before any label is
+            // refused with the keyboard reader on, which its flow is told.
+            produto(QStringLiteral("1001"));
+            ASSERT_EQ(sessao().forma(), feLeitorBalanca);
+            tela.sessao().Confirma();
+            ASSERT_TRUE(sessao().marcas().erroUSB);
+            const int i = tela.cmbOrdemProducao->findData(QStringLiteral("10041"));
+            ASSERT_GE(i, 0);
+            tela.cmbOrdemProducao->setCurrentIndex(i);
+            emit tela.cmbOrdemProducao->activated(i);
+            dialogos.vistos.clear();
+        }
+        ASSERT_EQ(tela.cmbOrdemProducao->currentData().toLongLong(), 10041);
+        ASSERT_TRUE(tela.Edit3->isReadOnly());
+        if (!erroLeitor) {
+            ASSERT_TRUE(tela.SpeedButton10->isEnabled());
+        }
+        // A box label read.
+        TLeituraEtiqueta leitura;
+        leitura.CodBarra = QStringLiteral("00012026");
+        tela.sessao().RegistraLeitura(leitura);
+        tela.Edit6->setText(leitura.CodBarra);
         if (!erroLeitor)
             registraMensagem();
         produto(QStringLiteral("1001"));
@@ -277,22 +308,25 @@ TEST_F(ProdutoVersao2, OrderWithoutRawMaterialRefusesAndClearsTheEntry)
             EXPECT_EQ(mensagens[0], QStringLiteral("Este Produto não está cadastrado como Matéria-Prima na OP 1004! Verifique!"));
             EXPECT_EQ(tamanhos[0], 20);
         }
-        EXPECT_TRUE(tela.v_erro);
+        EXPECT_EQ(textosVistos().size(), erroLeitor ? 0 : 1);
+        EXPECT_TRUE(sessao().marcas().v_erro);
         EXPECT_FALSE(tela.SpeedButton10->isEnabled());
         EXPECT_TRUE(tela.Edit6->text().isEmpty());
         EXPECT_TRUE(tela.Edit6->isEnabled());
-        EXPECT_TRUE(tela.CodBarra.isEmpty());
+        EXPECT_TRUE(sessao().leitura().CodBarra.isEmpty());
         EXPECT_TRUE(tela.Edit3->text().isEmpty()) << "the read-only product edit is cleared";
-        EXPECT_EQ(tela.Label13->text(), QStringLiteral("-"));
-        EXPECT_EQ(tela.PesoMinimo, 0);
+        if (!erroLeitor) {
+            EXPECT_EQ(tela.Label13->text(), QStringLiteral("-"));
+            EXPECT_EQ(sessao().produto().PesoMinimo, 0);
+        }
     }
-    EXPECT_EQ(textosVistos().size(), 1);
 }
 
 TEST_F(ProdutoVersao2, TheOrderFlagsOfTheProductChooseTheEntryForm)
 {
     TF_PesagemDesossaDetalhe& tela = abre();
     ASSERT_TRUE(tela.CheckBox1->isVisibleTo(&tela));
+    ASSERT_TRUE(tela.CheckBox1->isEnabled());
     struct Caso {
         int ignoraLeitura;
         int ignoraPesagem;
@@ -302,7 +336,9 @@ TEST_F(ProdutoVersao2, TheOrderFlagsOfTheProductChooseTheEntryForm)
         const char* mensagem;
         bool automaticaLivre;  // CheckBox1 enabled
     };
+    // Each case from the state the one before left: the automatic box changes both ways.
     for (const Caso& c : {
+             Caso{0, 1, "N", feLeitor, true, "", false},
              Caso{0, 0, "N", feLeitorBalanca, true, "Aguardando Pesagem", true},
              Caso{0, 1, "N", feLeitor, true, "", false},
              Caso{1, 0, "N", feBalanca, false, "", true},
@@ -312,12 +348,12 @@ TEST_F(ProdutoVersao2, TheOrderFlagsOfTheProductChooseTheEntryForm)
         db().exec("UPDATE talvo_pcp.ordem_producao SET ignora_leitura_etiqueta = " + std::to_string(c.ignoraLeitura) +
                   ", ignora_pesagem_conferencia = " + std::to_string(c.ignoraPesagem) +
                   " WHERE id_ordem_producao = 10013");
-        tela.Edit3->setText(QStringLiteral("1003"));
-        tela.vFormaMovimentacao = QLatin1String(c.movimentacao);
-        tela.CheckBox1->setChecked(false);
-        tela.CheckBox1->setEnabled(!c.automaticaLivre);
-        tela.AjustaFormaEntrada();
-        EXPECT_EQ(tela.FormaEntrada(), c.forma);
+        db().exec(std::string("UPDATE talvo_ven.produto SET forma_movimentacao = '") + c.movimentacao +
+                  "' WHERE codigo_produto = '1003'");
+        if (tela.CheckBox1->isEnabled() && tela.CheckBox1->isChecked())
+            tela.CheckBox1->click();
+        produto(QStringLiteral("1003"));
+        EXPECT_EQ(sessao().forma(), c.forma);
         EXPECT_EQ(tela.B_ConfLeitor->isVisibleTo(&tela), c.leitor);
         EXPECT_EQ(tela.lblMensagem->text(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(tela.CheckBox1->isEnabled(), c.automaticaLivre);
@@ -332,23 +368,24 @@ class ProdutoDemo : public ProdutoTest {};
 TEST_F(ProdutoDemo, ProductOutsideTheOrderIsRefusedAndTheInterlockArmed)
 {
     TF_PesagemDesossaDetalhe& tela = abre();
-    tela.aquisicao().Confirmado();
-    tela.ValidandoPallet = true;
-    tela.Edit6->setText(QStringLiteral("00012026"));
-    tela.CodBarra = QStringLiteral("00012026");
+    tela.btnF2->click();  // switched off: the interlock waits for the scale to empty
+    ASSERT_FALSE(sessao().aquisicao().NovaPesagem());
+    TLeituraEtiqueta leitura;
+    leitura.CodBarra = QStringLiteral("00012026");
+    tela.sessao().RegistraLeitura(leitura);
+    tela.Edit6->setText(leitura.CodBarra);
     registraMensagem();
     produto(QStringLiteral("1002"));
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_EQ(mensagens[0], QStringLiteral("O Produto 1002 não está cadastrado como Matéria-Prima na OP 1001! Verifique!"));
     EXPECT_EQ(tamanhos[0], 20);
-    EXPECT_TRUE(tela.v_erro);
-    EXPECT_TRUE(tela.aquisicao().NovaPesagem());
-    EXPECT_FALSE(tela.ValidandoPallet);
+    EXPECT_TRUE(sessao().marcas().v_erro);
+    EXPECT_TRUE(sessao().aquisicao().NovaPesagem());
     EXPECT_TRUE(tela.Edit6->text().isEmpty());
-    EXPECT_TRUE(tela.CodBarra.isEmpty());
+    EXPECT_TRUE(sessao().leitura().CodBarra.isEmpty());
     EXPECT_EQ(tela.Edit3->text(), QStringLiteral("1002")) << "a writable product edit keeps the code";
-    EXPECT_EQ(tela.PesoMinimo, 0);
-    EXPECT_FALSE(tela.aquisicao().Pesando());
+    EXPECT_EQ(sessao().produto().PesoMinimo, 0);
+    EXPECT_FALSE(sessao().aquisicao().Pesando());
 }
 
 // ---------------------------------------------------------------- lot
@@ -368,9 +405,8 @@ TEST_F(ProdutoDemo, LotExitWithoutYieldTakesTheCompanysLot)
              Caso{"1a", 0, ""},
          }) {
         SCOPED_TRACE(c.numero);
-        tela.Edit4->setText(QLatin1String(c.numero));
-        tela.Edit4Exit();
-        EXPECT_DOUBLE_EQ(tela.id_parametro_lote, c.id);
+        lote(QLatin1String(c.numero));
+        EXPECT_DOUBLE_EQ(sessao().idParametroLote(), c.id);
         EXPECT_EQ(tela.lblDescricaoLote->text(), QString::fromUtf8(c.descricao));
     }
     EXPECT_TRUE(textosVistos().isEmpty()) << textosVistos().join(QLatin1Char('|')).toStdString();
@@ -388,31 +424,38 @@ protected:
 TEST_F(ProdutoRendimento, LotExitWithYieldNeedsTheLotOfTheFamily)
 {
     TF_PesagemDesossaDetalhe& tela = abre();
-    ASSERT_EQ(tela.FormaEntrada(), feBalanca);
+    ASSERT_EQ(sessao().forma(), feBalanca);
+    ASSERT_TRUE(tela.SpeedButton10->isEnabled());
     // Lot 2 is only of the industrialised raw-material family.
-    tela.SpeedButton10->setEnabled(false);
-    tela.Edit4->setText(QStringLiteral("1"));
-    tela.Edit4Exit();
-    EXPECT_DOUBLE_EQ(tela.id_parametro_lote, 1);
-    EXPECT_TRUE(tela.SpeedButton10->isEnabled());
-    EXPECT_EQ(tela.lblDescricaoLote->text(), QStringLiteral("Desossa de bovinos"));
-    EXPECT_TRUE(dialogos.vistos.empty());
-
-    tela.Edit4->setText(QStringLiteral("2"));
-    tela.Edit4Exit();
-    EXPECT_DOUBLE_EQ(tela.id_parametro_lote, 0);
+    lote(QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(sessao().idParametroLote(), 0);
     EXPECT_FALSE(tela.SpeedButton10->isEnabled());
     EXPECT_EQ(tela.lblDescricaoLote->text(), QString());
     ASSERT_EQ(dialogos.vistos.size(), 1u);
     EXPECT_EQ(dialogos.vistos[0].titulo, QStringLiteral("Erro"));
     EXPECT_EQ(dialogos.vistos[0].texto, QStringLiteral("Este Lote não pertence à Família Quartos Bovinos!"));
+
+    // Without a lot a product does not open the weighing.
+    produto(QStringLiteral("1001"));
+    EXPECT_FALSE(tela.SpeedButton10->isEnabled());
+    EXPECT_FALSE(sessao().aquisicao().Pesando());
+
+    dialogos.vistos.clear();
+    lote(QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(sessao().idParametroLote(), 1);
+    EXPECT_TRUE(tela.SpeedButton10->isEnabled());
+    EXPECT_EQ(tela.lblDescricaoLote->text(), QStringLiteral("Desossa de bovinos"));
+    EXPECT_TRUE(dialogos.vistos.empty());
+    produto(QStringLiteral("1001"));
+    EXPECT_TRUE(sessao().aquisicao().Pesando()) << "F1 pressed with the lot";
 }
 
 TEST_F(ProdutoRendimento, LotSearchOffersTheOperatorsLotsOfTheSpeciesAndFamily)
 {
     TF_PesagemDesossaDetalhe& tela = abre();
+    lote(QStringLiteral("2"));  // not of the family: no lot
+    ASSERT_DOUBLE_EQ(sessao().idParametroLote(), 0);
     tela.Edit4->clear();
-    tela.id_parametro_lote = 0;
     escolhe(QStringLiteral("1"));
     QTest::mouseClick(tela.btnBuscaLote, Qt::LeftButton);
     EXPECT_EQ(titulosPesquisa, (QStringList{QStringLiteral("Número Lote"), QStringLiteral("Descrição"),
@@ -420,38 +463,45 @@ TEST_F(ProdutoRendimento, LotSearchOffersTheOperatorsLotsOfTheSpeciesAndFamily)
                                             QStringLiteral("Operação")}));
     EXPECT_EQ(linhasPesquisa, QStringList{QStringLiteral("1")}) << "lot 2 is not the operator's";
     EXPECT_EQ(tela.Edit4->text(), QStringLiteral("1"));
-    EXPECT_DOUBLE_EQ(tela.id_parametro_lote, 1) << "the lot's exit ran";
+    EXPECT_DOUBLE_EQ(sessao().idParametroLote(), 1) << "the lot's exit ran";
 }
 
 TEST_F(ProdutoRendimento, ClosingTheSpeciesListFillsTheLotOfTheSpecies)
 {
+    // Lot 2 of the entry's family, which the operator may not use.
+    db().exec("INSERT INTO talvo_pcp.familia_lote (id_familia, id_parametro_lote) VALUES (4, 2)");
     TF_PesagemDesossaDetalhe& tela = abre();
     struct Caso {
-        double lote;        // id_parametro_lote before
-        const char* antes;  // the lot edit before
-        const char* depois;
-        double loteDepois;
+        const char* nome;
+        std::function<void()> antes;
+        const char* depois;  // the lot edit afterwards
+        double loteDepois;   // and the lot parameter
+        const char* descricao;
     };
-    for (const Caso& c : {
-             Caso{0, "", "1", 1},
-             Caso{1, "7", "1", 1},
-             // Lot 2 is not the operator's: nothing to offer.
-             Caso{2, "2", "", 2},
-         }) {
-        SCOPED_TRACE(c.antes);
-        tela.id_parametro_lote = c.lote;
-        tela.Edit4->setText(QLatin1String(c.antes));
-        tela.lblDescricaoLote->setText(QStringLiteral("x"));
+    const Caso casos[] = {
+        {"no lot, empty edit",
+         [&] {
+             lote(QStringLiteral("99"));
+             tela.Edit4->clear();
+         },
+         "1", 1, "Desossa de bovinos"},
+        {"lot 1, another number typed", [&] { tela.Edit4->setText(QStringLiteral("7")); }, "1", 1, "Desossa de bovinos"},
+        // Lot 2 is not the operator's: nothing to offer.
+        {"lot 2", [&] { lote(QStringLiteral("2")); }, "", 2, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.antes();
+        dialogos.vistos.clear();
         const int boi = tela.DBLookupComboBox1->findData(QStringLiteral("1"));
         ASSERT_GE(boi, 0);
         tela.DBLookupComboBox1->setCurrentIndex(boi);
         emit tela.DBLookupComboBox1->activated(boi);
         EXPECT_EQ(tela.Edit4->text(), QLatin1String(c.depois));
-        EXPECT_DOUBLE_EQ(tela.id_parametro_lote, c.loteDepois);
-        EXPECT_EQ(tela.lblDescricaoLote->text(),
-                  *c.depois ? QStringLiteral("Desossa de bovinos") : QString());
+        EXPECT_DOUBLE_EQ(sessao().idParametroLote(), c.loteDepois);
+        EXPECT_EQ(tela.lblDescricaoLote->text(), QString::fromUtf8(c.descricao));
+        EXPECT_TRUE(dialogos.vistos.empty());
     }
-    EXPECT_TRUE(dialogos.vistos.empty());
 }
 
 // ---------------------------------------------------------------- species
@@ -514,7 +564,6 @@ TEST_F(ProdutoEspecie, EnteringTheProductEditSwitchesTheScaleOff)
 class ProdutoFamilia : public ProdutoTest {};
 TEST_F(ProdutoFamilia, ProductMustBeOfTheEntrysFamilyUnlessTheOrderTakesLeftovers)
 {
-    TF_PesagemDesossaDetalhe& tela = abre();
     struct Caso {
         const char* nome;
         int versao;
@@ -534,15 +583,16 @@ TEST_F(ProdutoFamilia, ProductMustBeOfTheEntrysFamilyUnlessTheOrderTakesLeftover
         SCOPED_TRACE(c.nome);
         db().exec("UPDATE talvo_pcp.ordem_producao SET sobra = " + std::to_string(c.sobra) +
                   " WHERE id_ordem_producao = 10011");
-        tela.versaoControleEstoque = c.versao;
-        tela.utiliza_rendimento = c.rendimento;
+        db().exec("UPDATE talvo.config_talvo SET versao_controle_estoque = " + std::to_string(c.versao) +
+                  ", utiliza_rendimento = " + std::to_string(c.rendimento));
+        TF_PesagemDesossaDetalhe& tela = abre();
         tela.Edit3->setText(QStringLiteral("1001"));
-        EXPECT_EQ(tela.ExigeSobra(), c.sobra == 1);
+        EXPECT_EQ(tela.sessao().ExigeSobra(), c.sobra == 1);
         mensagens.clear();
         tamanhos.clear();
         if (!c.pertence)
             registraMensagem();
-        EXPECT_EQ(tela.ProdutoPertenceFamilia(QLatin1String(c.produto)), c.pertence);
+        EXPECT_EQ(tela.sessao().ProdutoPertenceFamilia(QLatin1String(c.produto)), c.pertence);
         if (c.pertence) {
             EXPECT_TRUE(mensagens.isEmpty());
         } else {
@@ -586,11 +636,16 @@ protected:
             " VALUES (1, 108, 1), (2, 110, 1), (3, 109, 2)");
     }
 
-    // The codes the candidate statement gives, in order; a code twice is kept twice.
-    QStringList candidatos(bool pesquisa)
+    // The codes the candidate statement of order 10011 (table 1001, product
+    // 101, family 4) gives, in order; a code twice is kept twice.
+    static QStringList candidatos(sqlpesagem::TOpcoesProduto opcoes, bool pesquisa)
     {
+        opcoes.pesquisa = pesquisa;
         Query q;
-        q.sql() << tela_->sqlBuscaProduto(pesquisa);
+        q.sql() << sqlpesagem::BuscaProduto(opcoes);
+        q.bindParams({{QStringLiteral("ID_TABELA_PCP"), 1001},
+                      {QStringLiteral("SEQUENCIAL_PRODUTO"), 101},
+                      {QStringLiteral("ID_FAMILIA"), 4}});
         q.open();
         // The search shows only the code and the description, under their titles.
         EXPECT_EQ(q.fieldCount(), pesquisa ? 2 : 8);
@@ -624,22 +679,17 @@ TEST_F(ProdutoCandidatos, StatementByVersionYieldAndOrderDemand)
         {false, 1, 0, 1, "1001"},
         {false, 1, 0, 0, "1001"},
     };
-    for (bool unioes : {true, false}) {
-        const std::string flag = unioes ? "1" : "0";
-        db().exec("UPDATE talvo_pcp.parametros SET reclas_produtos_entr_desossa = " + flag + ";"
-                  "UPDATE talvo_pcp.linha_producao SET permitir_subst_mp_ent_prod = " + flag);
-        TF_PesagemDesossaDetalhe& tela = abre();
-        for (const Caso& c : casos) {
-            if (c.unioes != unioes)
-                continue;
-            SCOPED_TRACE(std::string(unioes ? "unions" : "no unions") + " version " + std::to_string(c.versao) +
-                         " yield " + std::to_string(c.rendimento) + " demand " + std::to_string(c.exige));
-            tela.versaoControleEstoque = c.versao;
-            tela.utiliza_rendimento = c.rendimento;
-            tela.exigeMateriaPrimaOP = c.exige;
-            EXPECT_EQ(candidatos(false).join(QLatin1Char(' ')), QLatin1String(c.esperado));
-            EXPECT_EQ(candidatos(true).join(QLatin1Char(' ')), QLatin1String(c.esperado));
-        }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.unioes ? "unions" : "no unions") + " version " + std::to_string(c.versao) +
+                     " yield " + std::to_string(c.rendimento) + " demand " + std::to_string(c.exige));
+        sqlpesagem::TOpcoesProduto opcoes;
+        opcoes.versaoControleEstoque = c.versao;
+        opcoes.rendimentoComFamilia = c.rendimento == 1;
+        opcoes.exigeMateriaPrimaOP = c.versao == 1 && c.exige == 1;
+        opcoes.reclassifica = c.unioes;
+        opcoes.substitui = c.unioes;
+        EXPECT_EQ(candidatos(opcoes, false).join(QLatin1Char(' ')), QLatin1String(c.esperado));
+        EXPECT_EQ(candidatos(opcoes, true).join(QLatin1Char(' ')), QLatin1String(c.esperado));
     }
 }
 
@@ -651,8 +701,8 @@ TEST_F(ProdutoCandidatos, AProductOfAUnionIsAccepted)
     for (const char* codigo : {"1004", "1008"}) {
         SCOPED_TRACE(codigo);
         produto(QLatin1String(codigo));
-        EXPECT_FALSE(tela.v_erro);
-        EXPECT_DOUBLE_EQ(tela.PesoMedioProduto, 80);
+        EXPECT_FALSE(sessao().marcas().v_erro);
+        EXPECT_DOUBLE_EQ(sessao().produto().PesoMedioProduto, 80);
     }
     EXPECT_EQ(tela.Label13->text(), QStringLiteral("Traseiro substituto"));
     EXPECT_TRUE(textosVistos().isEmpty()) << textosVistos().join(QLatin1Char('|')).toStdString();

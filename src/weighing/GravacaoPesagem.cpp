@@ -1,0 +1,436 @@
+// The recording of a confirmed weighing in one transaction.
+
+#include "GravacaoPesagem.h"
+
+#include "Connection.h"
+#include "ContextoEntradaProducao.h"
+#include "DatabaseError.h"
+#include "ExigenciasDestino.h"
+#include "GradeDados.h"
+#include "Query.h"
+#include "RegrasPesagem.h"
+#include "RotinasBanco.h"
+#include "SaidaEtiqueta.h"
+#include "SqlPesagem.h"
+#include "Transacao.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace talvo {
+
+namespace {
+
+QVariant nuloSeZero(double valor)
+{
+    return valor != 0 ? QVariant(valor) : QVariant();
+}
+
+// Runs the statement with every parameter bound to the piece's value of
+// that name (null when the piece has none).
+void executa(const QStringList& sql, const QHash<QString, QVariant>& valores)
+{
+    Query q;
+    q.sql() = sql;
+    for (const QString& nome : q.paramNames())
+        q.paramByName(nome).setValue(valores.value(nome.toUpper()));
+    q.execSql();
+}
+
+void executa(const QStringList& sql)
+{
+    Query q;
+    q.sql() = sql;
+    q.execSql();
+}
+
+TRecusa formulario(const QString& texto, int tamanho)
+{
+    TRecusa r;
+    r.texto = texto;
+    r.tamanho = tamanho;
+    r.forma = TRecusa::Forma::Padrao;
+    return r;
+}
+
+} // namespace
+
+TGravacaoPesagem::TGravacaoPesagem(ContextoEntradaProducao& contexto, const TParametrosSessao& parametros,
+                                   Query& qParametros, Query& qParametroNumeroEtiqueta, Query& qLoteEntrada,
+                                   Query& qVerificaDestino, Query& qRegistroAbate)
+    : contexto_(contexto),
+      parametros_(parametros),
+      Q_Parametros(qParametros),
+      Q_ParametroNumeroEtiqueta(qParametroNumeroEtiqueta),
+      Q_LoteEntrada(qLoteEntrada),
+      Q_VerificaDestino(qVerificaDestino),
+      Q_RegistroAbate(qRegistroAbate)
+{
+}
+
+TResultadoGravacao TGravacaoPesagem::Grava(const TEntradaGravacao& entrada, const QString& portaEtiquetas)
+{
+    TResultadoGravacao r;
+    r.leitura = entrada.leitura;
+    try {
+        TransacaoEscopo transacao(connectionByAlias(QString::fromLatin1(Connection::SharedAlias)),
+                                  entrada.transacaoPropria);
+        gravaPecas(entrada, r.leitura);
+        // A label that cannot be printed undoes the weighing: the operator
+        // weighs again instead of leaving a box without its label.
+        imprimeEtiquetas(portaEtiquetas, r.avisos);
+        transacao.commit();
+        r.resultado = TResultadoGravacao::Resultado::Gravada;
+    } catch (const Recusada& recusa) {
+        r.resultado = TResultadoGravacao::Resultado::Recusada;
+        r.recusa = recusa.recusa;
+        r.avisos.clear();
+    } catch (const std::exception& e) {
+        r.resultado = TResultadoGravacao::Resultado::Falhou;
+        r.erro = QString::fromUtf8(e.what());
+        r.avisos.clear();
+    }
+    return r;
+}
+
+int TGravacaoPesagem::numeroCarcaca(const QVariant& idOrdemProducao)
+{
+    Query q;
+    q.sql() = sqlpesagem::NumeroCarcaca;
+    q.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(idOrdemProducao);
+    q.open();
+    return static_cast<int>(q.fieldByName(QStringLiteral("NUMERO")).asInteger());
+}
+
+void TGravacaoPesagem::gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l)
+{
+    const QVariant op = e.idOrdemProducao;
+
+    // One order is recorded by one terminal at a time: its row stays locked
+    // until this transaction ends, and the numbers are counted under the lock.
+    Query trava;
+    trava.sql() = sqlpesagem::TravaOrdem;
+    trava.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(op);
+    trava.open();
+
+    Query dadosProduto;
+    dadosProduto.sql() = sqlpesagem::DadosProduto;
+    dadosProduto.paramByName(QStringLiteral("CODIGO_PRODUTO")).setValue(e.produto);
+    dadosProduto.open();
+    if (dadosProduto.isEmpty())
+        throw DatabaseError(QStringLiteral("Produto %1 não encontrado!").arg(e.produto));
+    const QVariant sequencial = dadosProduto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).value();
+    const QString movimentacao = dadosProduto.fieldByName(QStringLiteral("FORMA_MOVIMENTACAO")).asString();
+
+    const bool automatico = LeConfig(QStringLiteral("GERAR_ESTOQUE_ABATE")).toString() == QLatin1String("X") &&
+                            movimentacao != QLatin1String("S") && [&] {
+                                Query q;
+                                q.sql() = sqlpesagem::QuarteioAutomatico;
+                                q.paramByName(QStringLiteral("SEQUENCIAL_PRODUTO")).setValue(sequencial);
+                                q.open();
+                                return q.fieldByName(QStringLiteral("R")).asInteger() == 1;
+                            }();
+
+    const bool rendimento = parametros_.utiliza_rendimento == 1;
+    const QDateTime servidor = DataServidor();
+    const QDate dataMovimento =
+        rendimento ? DataMovimento(servidor, Q_Parametros.fieldByName(QStringLiteral("HORA_INICIO_DIA")).asString())
+                   : servidor.date();
+    const bool leitura = FormaComLeitor(e.forma);
+    const bool caixaLida = Q_LoteEntrada.active() && !Q_LoteEntrada.isEmpty();
+
+    double idPesagem = e.idPesagem;
+    const std::vector<double> partes = DividePecas(e.peso, e.pecas);
+    for (size_t i = 0; i < partes.size(); ++i) {
+        if (i > 0)
+            idPesagem = ProximoSequencial(QStringLiteral("TALVO_PEC.SQ_PESAGEM_DESOSSA"));
+
+        // The box this piece comes from: a quartering of the carcass read, or the box read.
+        Query quarteio;
+        quarteio.sql() = sqlpesagem::CaixaDaPeca;
+        quarteio.paramByName(QStringLiteral("ID_REGISTRO_ABATE")).setValue(l.id_registro_abate);
+        quarteio.paramByName(QStringLiteral("TIPO_PECA")).setValue(l.tipo_peca);
+        quarteio.paramByName(QStringLiteral("BANDA")).setValue(bandaNumerica(l.banda));
+        quarteio.paramByName(QStringLiteral("NUMERO_CAIXA")).setValue(l.CodBarra);
+        quarteio.open();
+        if (l.id_lote_entrada == 0) {
+            if (!quarteio.isEmpty())
+                l.id_lote_entrada = quarteio.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat();
+            else if (caixaLida)
+                l.id_lote_entrada = Q_LoteEntrada.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat();
+        }
+
+        QHash<QString, QVariant> v;
+        const bool insereQuarteio = automatico && quarteio.isEmpty();
+        v[QStringLiteral("ID_TABELA_PCP_TENDAL")] = nuloSeZero(l.id_tabela_pcp_tendal);
+        v[QStringLiteral("NUMERO")] = numeroCarcaca(op);
+        v[QStringLiteral("ID_PESAGEM_DESOSSA")] = idPesagem;
+        v[QStringLiteral("ID_ORDEM_PRODUCAO")] = op;
+        v[QStringLiteral("SEQUENCIAL_PRODUTO")] = sequencial;
+        v[QStringLiteral("USUARIO")] = e.usuario;
+        v[QStringLiteral("FORMA_ENTRADA")] = CodigoFormaEntrada(e.forma);
+        if (e.taras.carretilha < 0 || e.taras.gancheira < 0) {
+            const bool gancheira = e.taras.gancheira < 0;
+            TRecusa r = formulario(gancheira ? QStringLiteral("Valor da tara gancheira não pode ser menor que zero!")
+                                             : QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"),
+                                   20);
+            r.foco = gancheira ? TCampo::TaraGancheira : TCampo::TaraCarretilha;
+            throw Recusada{r};
+        }
+        v[QStringLiteral("TARA_CARRETILHA")] = e.taras.carretilha;
+        v[QStringLiteral("TARA_BALANCIM")] = e.taras.balancim;
+        v[QStringLiteral("TARA_GANCHEIRA")] = e.pecas <= 1 ? QVariant(e.taras.gancheira) : QVariant();
+        v[QStringLiteral("TARA_CARRETILHA_PRODUTO")] = e.taras.tara_carretilha_produto;
+        v[QStringLiteral("TARA_GANCHEIRA_PRODUTO")] = e.taras.tara_gancheira_produto;
+        v[QStringLiteral("ID_REGISTRO_ABATE")] = leitura ? nuloSeZero(l.id_registro_abate) : QVariant();
+        v[QStringLiteral("PESO")] = partes[i];
+        const int bandaPeca = bandaNumerica(l.banda);
+        v[QStringLiteral("BANDA")] = bandaPeca == 1 || bandaPeca == 2 ? QVariant(bandaPeca) : QVariant();
+        if (e.especieVisivel) {
+            v[QStringLiteral("ID_ESPECIE_GADO")] = e.especie;
+            v[QStringLiteral("ID_TIPIFICACAO_GADO")] = e.tipificacao;
+            v[QStringLiteral("ID_QUALIDADE_CARCACA")] = e.qualidade;
+        }
+        if (leitura)
+            v[QStringLiteral("ETIQUETA_RASTREABILIDADE")] = e.etiqueta.trimmed();
+        if (e.forma == feBalanca || e.forma == feManual)
+            v[QStringLiteral("ID_ENDERECO_ALMOXARIFADO")] = e.endereco;
+        else
+            v[QStringLiteral("ID_ENDERECO_ALMOXARIFADO")] =
+                l.id_endereco_almoxarifado != 0 ? QVariant(l.id_endereco_almoxarifado) : e.endereco;
+        if (e.forma == feBalanca)
+            l.id_endereco_almoxarifado = 0;
+        v[QStringLiteral("ID_LOTE_ENTRADA")] = nuloSeZero(l.id_lote_entrada);
+        v[QStringLiteral("ID_LOCAL_PRODUCAO")] =
+            contexto_.usandoLocalProducao() ? QVariant(contexto_.localProducao()) : QVariant();
+
+        if (rendimento) {
+            verificaFamiliaRendimento(e, l, dadosProduto);
+            v[QStringLiteral("ID_PARAMETRO_LOTE")] = nuloSeZero(e.idParametroLote);
+        }
+        v[QStringLiteral("DATA_MOVIMENTO")] = QDateTime(dataMovimento, servidor.time());
+        v[QStringLiteral("NOME_TERMINAL")] = e.nomeTerminal;
+
+        verificaCaixaExpedida(e, l);
+
+        v[QStringLiteral("ID_RECIPIENTE_INDUSTRIAL")] = e.recipiente ? e.taras.idRecipiente : QVariant();
+        v[QStringLiteral("PESO_RECIPIENTE")] =
+            e.recipiente ? QVariant(e.taras.vTaraTotalRecipiente - e.taras.vTaraTotalVara) : QVariant();
+        v[QStringLiteral("QTDE_VARA")] = e.taras.varas;
+        v[QStringLiteral("TARA_TOTAL_VARA")] = e.taras.vTaraTotalVara;
+        if (insereQuarteio) {
+            v[QStringLiteral("ID_ENDERECO_ALMOXARIFADO")] = contexto_.linha(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"));
+            preparaQuarteio(e, l, v, dadosProduto, partes[i]);
+        }
+
+        if (l.flagProdutoComposto == 1 && caixaLida) {
+            const auto caixa = [&](const char* campo) { return Q_LoteEntrada.fieldByName(QLatin1String(campo)).value(); };
+            v[QStringLiteral("ID_LOTE_ENTRADA_COMPOSTO")] = caixa("ID_LOTE_ENTRADA");
+            v[QStringLiteral("ESPECIE_MOVIMENTO_COMPOSTO")] = caixa("ESPECIE_MOVIMENTO");
+            v[QStringLiteral("PESO_COMPOSTO")] = caixa("PESO");
+            v[QStringLiteral("SEQUENCIAL_PRODUTO_COMPOSTO")] = caixa("SEQUENCIAL_PRODUTO");
+            v[QStringLiteral("TIPO_MOVIMENTO_COMPOSTO")] = caixa("TIPO_MOVIMENTO");
+            v[QStringLiteral("NUMERO_CAIXA_COMPOSTO")] = caixa("NUMERO_CAIXA");
+            v[QStringLiteral("QUANTIDADE_COMPOSTO")] = caixa("QUANTIDADE_CAIXA");
+            v[QStringLiteral("ID_LINHA_PRODUCAO_COMPOSTO")] = contexto_.linha(QStringLiteral("ID_LINHA_PRODUCAO"));
+            v[QStringLiteral("CODIGO_ALMOXARIFADO_COMPOSTO")] = caixa("CODIGO_ALMOXARIFADO");
+            executa(sqlpesagem::BaixaComposto, v);
+            executa(sqlpesagem::ContaCorrenteComposto, v);
+        }
+        if (insereQuarteio) {
+            executa(sqlpesagem::GravaQuarteio, v);
+            executa(sqlpesagem::GravaCaixaQuarteio, v);
+            executa(sqlpesagem::LigaQuarteio, v);
+            executa(sqlpesagem::GeraQuarteio, v);
+        }
+        executa(sqlpesagem::GravaPesagem, v);
+        consomeCaixa(v[QStringLiteral("ID_LOTE_ENTRADA")]);
+
+        executa(sqlpesagem::RegistroCapote, v);
+    }
+}
+
+int TGravacaoPesagem::bandaNumerica(const QString& banda) const
+{
+    const QString b = banda.trimmed().toUpper();
+    if (b == QLatin1String("A") || b == QLatin1String("1"))
+        return 1;
+    if (b == QLatin1String("B") || b == QLatin1String("2"))
+        return 2;
+    return 0;
+}
+
+void TGravacaoPesagem::preparaQuarteio(const TEntradaGravacao& e, const TLeituraEtiqueta& l,
+                                       QHash<QString, QVariant>& v, Query& produto, double peso)
+{
+    const QVariant empresa = contexto_.linha(QStringLiteral("CODIGO_EMPRESA"));
+    const double numero = ProximoSequencial(QStringLiteral("TALVO_PCP.SQ_NUMERO_CAIXA"));
+    QString formato = Q_ParametroNumeroEtiqueta.valorAtual(QStringLiteral("FORMATO_NUMERO_CAIXA")).toString();
+    if (formato.trimmed().isEmpty())
+        formato = QStringLiteral("00000000");
+    QString caixa = FormataMascara(numero, formato);
+    if (Q_ParametroNumeroEtiqueta.valorAtual(QStringLiteral("IMPRIME_EMPRESA")).toInt() == 1)
+        caixa += FormataMascara(contexto_.linha(QStringLiteral("ID_LINHA_PRODUCAO")), QStringLiteral("000"));
+    const double embalagem = produto.fieldByName(QStringLiteral("EMBALAGEM_COLETIVA")).asFloat() +
+                             produto.fieldByName(QStringLiteral("EMBALAGEM_INDIVIDUAL")).asFloat() * e.pecas;
+    Query bruto;
+    bruto.sql() = sqlpesagem::PesoBrutoEmbalagem;
+    bruto.paramByName(QStringLiteral("SEQUENCIAL_PRODUTO")).setValue(v.value(QStringLiteral("SEQUENCIAL_PRODUTO")));
+    bruto.open();
+    const double taraTotal = bruto.fieldByName(QStringLiteral("TARA_TOTAL")).asFloat();
+    if (taraTotal < 0)
+        throw Recusada{formulario(QStringLiteral("Valor da tara do produto não pode ser menor que zero! Verifique no "
+                                                 "cadastro do produto as embalagens cadastradas, embalagem individual e "
+                                                 "coletiva!"),
+                                  20)};
+    v[QStringLiteral("NUMERO_CAIXA")] = caixa;
+    v[QStringLiteral("ID_QUARTEIO")] = ProximoSequencial(QStringLiteral("TALVO_PCP.SQ_QUARTEIO"));
+    v[QStringLiteral("ID_LOTE_ENTRADA_QUARTEIO")] = ProximoSequencial(QStringLiteral("TALVO_PCP.SQ_LOTE_ENTRADA"));
+    v[QStringLiteral("CODIGO_ALMOXARIFADO")] = contexto_.linha(QStringLiteral("CODIGO_ALMOXARIFADO_PRODUCAO"));
+    v[QStringLiteral("ID_CARCACA_PESAGEM")] = nuloSeZero(l.id_carcaca_pesagem);
+    v[QStringLiteral("ID_ENDERECO_ALMOXARIFADO_ABATE")] = QVariant();
+    v[QStringLiteral("TARA")] = std::fabs(e.taraExibida);
+    v[QStringLiteral("FORMA_PESAGEM")] = QStringLiteral("Q");
+    v[QStringLiteral("TIPO_PECA")] = l.tipo_peca;
+    v[QStringLiteral("ID_LINHA_PRODUCAO")] = contexto_.linha(QStringLiteral("ID_LINHA_PRODUCAO"));
+    v[QStringLiteral("TIPO_MOVIMENTO")] = Q_Parametros.fieldByName(QStringLiteral("TIPO_MOV_QUARTEIO_ENTRADA")).value();
+    v[QStringLiteral("ESPECIE_MOVIMENTO")] = Q_Parametros.fieldByName(QStringLiteral("ESPECIE_RELACIONADA")).value();
+    v[QStringLiteral("DATA_VALIDADE")] =
+        QDateTime(contexto_.dataProducao().addDays(produto.fieldByName(QStringLiteral("DIAS_VALIDADE")).asInteger()), QTime(0, 0));
+    v[QStringLiteral("QUANTIDADE")] = 1;
+    v[QStringLiteral("TIPO_EMBALAGEM")] = 1;
+    v[QStringLiteral("TARA_EMBALAGEM")] = embalagem;
+    v[QStringLiteral("TARA_TOTAL")] = taraTotal;
+    v[QStringLiteral("TARA_CAIXA")] = produto.fieldByName(QStringLiteral("PESO_EMBALAGEM")).asFloat();
+    v[QStringLiteral("CODIGO_SIF")] = BuscaValor(QStringLiteral("TALVO_FIS.EMPRESA"), QStringLiteral("SIF"),
+                                                 QStringLiteral("CODIGO_EMPRESA"), QString(), empresa);
+    v[QStringLiteral("PESO")] = peso;
+}
+
+void TGravacaoPesagem::verificaFamiliaRendimento(const TEntradaGravacao& e, const TLeituraEtiqueta& l, Query& produto)
+{
+    if (e.forma == feLeitorBalanca && l.tipo_peca != 0) {
+        const int peca = l.tipo_peca == 9 ? 2 : l.tipo_peca;
+        Query q;
+        q.sql() = sqlpesagem::FamiliaDaPeca;
+        q.paramByName(QStringLiteral("TIPO_PECA")).setValue(peca);
+        q.paramByName(QStringLiteral("CODIGO_MATERIAL")).setValue(produto.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+        q.open();
+        if (!q.isEmpty())
+            return;
+        const QString fim = peca == 1   ? QStringLiteral(" não pertence a família do Traseiro!. Verifique nos Parâmetros de Rendimento!!")
+                            : peca == 2 ? QStringLiteral(" não pertence a família da PA!. Verifique nos Parâmetros de Rendimento!!")
+                                        : QStringLiteral(" não pertence a família do Dianteiro!. Verifique nos Parâmetros de Rendimento!!");
+        throw Recusada{formulario(QStringLiteral("O produto ") + e.produto + QStringLiteral(" - ") +
+                                      produto.fieldByName(QStringLiteral("DESCRICAO")).asString() + fim,
+                                  14)};
+    }
+    const QVariant familia = contexto_.ordem(QStringLiteral("ID_FAMILIA"));
+    const bool semItemOp = Q_LoteEntrada.valorAtual(QStringLiteral("ID_ITEM_TABELA_PCP")).isNull();
+    if (familia.isNull() || contexto_.ordem(QStringLiteral("OPERACAO")).toString() == QLatin1String("R") ||
+        produto.fieldByName(QStringLiteral("FORMA_MOVIMENTACAO")).asString() == QLatin1String("S") || !semItemOp)
+        return;
+    Query q;
+    q.sql() = sqlpesagem::FamiliaDaOrdem;
+    q.paramByName(QStringLiteral("ID_FAMILIA")).setValue(familia);
+    q.paramByName(QStringLiteral("CODIGO_MATERIAL")).setValue(produto.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+    q.open();
+    if (!q.isEmpty())
+        return;
+    TRecusa r = formulario(QStringLiteral("Produto não permitido porque não pertence à Família ") +
+                               contexto_.ordem(QStringLiteral("DESC_FAMILIA")).toString() + QLatin1Char('!'),
+                           12);
+    r.fechaSessao = true;
+    r.foco = TCampo::Lote;
+    throw Recusada{r};
+}
+
+void TGravacaoPesagem::verificaCaixaExpedida(const TEntradaGravacao& e, const TLeituraEtiqueta& l)
+{
+    if (l.id_registro_abate == 0)
+        return;
+    Query q;
+    q.sql() = sqlpesagem::CaixaExpedida;
+    q.paramByName(QStringLiteral("ID_REGISTRO_ABATE")).setValue(l.id_registro_abate);
+    q.paramByName(QStringLiteral("BANDA")).setValue(bandaNumerica(l.banda));
+    q.paramByName(QStringLiteral("TIPO_PECA")).setValue(l.tipo_peca);
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(contexto_.linha(QStringLiteral("CODIGO_EMPRESA")));
+    const bool caixaLida = FormaComLeitor(e.forma) && Q_LoteEntrada.active() && !Q_LoteEntrada.isEmpty();
+    q.paramByName(QStringLiteral("ID_LOTE_ENTRADA"))
+        .setValue(caixaLida ? Q_LoteEntrada.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat() : 0.0);
+    q.open();
+    if (q.isEmpty())
+        return;
+    TRecusa r = formulario(QStringLiteral("Esta etiqueta ja foi expedida no sistema!!"), 20);
+    r.limpaEtiqueta = e.leituraManual;
+    throw Recusada{r};
+}
+
+void TGravacaoPesagem::consomeCaixa(const QVariant& idLoteEntrada)
+{
+    if (idLoteEntrada.isNull())
+        return;
+    // Replication mode and the package flag are reset whatever happens.
+    const auto desliga = [] {
+        executa(sqlpesagem::DesligaReplicacao);
+        executa(sqlpesagem::DesmarcaExpedidoCancelado);
+    };
+    executa(sqlpesagem::LigaReplicacao);
+    executa(sqlpesagem::MarcaExpedidoCancelado);
+    try {
+        executa(sqlpesagem::ConsomeCaixa, {{QStringLiteral("ID_LOTE_ENTRADA"), idLoteEntrada}});
+    } catch (...) {
+        desliga();
+        throw;
+    }
+    desliga();
+}
+
+void TGravacaoPesagem::imprimeEtiquetas(const QString& porta, std::vector<TRecusa>& avisos)
+{
+    const auto aviso = [&](const QString& texto) {
+        TRecusa r = formulario(texto, 15);
+        r.som = false;
+        r.gancheira = false;
+        avisos.push_back(r);
+    };
+    AbreVerificaDestino(Q_VerificaDestino, contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    if (Q_VerificaDestino.fieldByName(QStringLiteral("IMPRIME_ETIQUETA")).asInteger() == 1) {
+        const QVariant layout = Q_VerificaDestino.valorAtual(QStringLiteral("LAYOUT"));
+        if (layout.isNull())
+            aviso(QStringLiteral("É necessário configurar o Layout de Etiqueta no cadastro Destino do Abate!!!"));
+        else if (Q_VerificaDestino.valorAtual(QStringLiteral("ATIVO")).toInt() == 0)
+            aviso(QStringLiteral("O Layout (") + layout.toString() + QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
+        else
+            imprime(porta, layout,
+                    {{QStringLiteral("LOTE"), Q_RegistroAbate.valorAtual(QStringLiteral("LOTE_ETIQUETA"))},
+                     {QStringLiteral("DATA_PRODUCAO"), QVariant(contexto_.dataProducao())},
+                     {QStringLiteral("DATA_ABATE"), contexto_.ordem(QStringLiteral("DATA_ABATE"))},
+                     {QStringLiteral("DIA"), Q_RegistroAbate.valorAtual(QStringLiteral("DIA"))}});
+    }
+    if (contexto_.linha(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA")).toInt() != 1)
+        return;
+    const QVariant layout = contexto_.linha(QStringLiteral("ID_LAYOUT_ETQ_ENTRADA_DESOSSA"));
+    if (layout.isNull())
+        aviso(QStringLiteral("É necessário configurar o Layout de Etiqueta no Cadastro de Linha de Produção!!!"));
+    else if (contexto_.linha(QStringLiteral("ETIQUETA_ATIVA")).toInt() == 0)
+        aviso(QStringLiteral("O Layout (") + contexto_.linha(QStringLiteral("DESCRICAO_ETIQUETA")).toString() +
+              QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
+    else
+        imprime(porta, layout, {{QStringLiteral("ID_ORDEM_PRODUCAO"), contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO"))}});
+}
+
+void TGravacaoPesagem::imprime(const QString& porta, const QVariant& idLayout, const TLayoutCampos::Parametros& parametros)
+{
+    try {
+        SaidaEtiqueta saida(porta);
+        layoutCampos.Imprime(idLayout, parametros, saida);
+        saida.Fecha();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+} // namespace talvo

@@ -1,0 +1,362 @@
+#pragma once
+// The weighing session of the deboning floor without widgets: the order, the
+// entry form, the product, the tares, the live weight and the confirmation,
+// with every rule that decides them. The screen binds its controls to the
+// state (tela(), taras(), ...) and forwards the operator's actions as the
+// verbs below; the session answers through its signals and asks the operator
+// through TApresentacaoPesagem.
+
+#include "AquisicaoPeso.h"
+#include "DispositivosBalanca.h"
+#include "EstadoPesagem.h"
+#include "Interacao.h"
+#include "LeitoresBalanca.h"
+#include "Query.h"
+#include "Rotinas.h"
+#include "U_RotinaBalanca.h"
+
+#include <QObject>
+#include <QSet>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+namespace talvo {
+
+class ContextoEntradaProducao;
+class TGravacaoPesagem;
+
+// Where the session's messages and questions go: the screen's dialogs, or a
+// test's recorder.
+class TApresentacaoPesagem {
+public:
+    virtual ~TApresentacaoPesagem() = default;
+    // The large message of the weighing floor (font size tamanho).
+    virtual void mensagem(const QString& texto, int tamanho) = 0;
+    // The standard message form, with the error sound when som.
+    virtual void mensagemPadrao(const QString& texto, int tamanho, bool som) = 0;
+    // A message box with a title.
+    virtual void aviso(const QString& titulo, const QString& texto, Interacao::Icone icone) = 0;
+    // A weight outside the product's limits: true when a supervisor releases it.
+    struct PedidoLiberacao {
+        QString texto;         // shown at font size 16
+        QVariant idPesagem;    // the grid's selected weighing
+        QVariant idOrdem;
+        QString log;           // what the log records
+    };
+    virtual bool liberaPeso(const PedidoLiberacao& pedido) = 0;
+    // The label printer's port.
+    virtual QString portaEtiquetas() = 0;
+    // The OK (erro false) or error sound.
+    virtual void som(bool erro) = 0;
+};
+
+// The totals of the order, the day and the product, as the panels show them.
+struct TTotaisPesagem {
+    QVariant qtdeRegistradoOP, pesoRegistradoOP, qtdeRestanteOP, pesoRestanteOP;
+    QVariant qtdeRegistradoDia, pesoRegistradoDia, qtdeRestanteDia, pesoRestanteDia;
+    QVariant qtdeRegistradoProduto, pesoRegistradoProduto, qtdeRestanteProduto, pesoRestanteProduto;
+    bool opVisivel = true;
+    bool diaVisivel = true;
+    bool qtdeProdutoVisivel = true;
+    QString unidadeProduto = QStringLiteral("KG");
+};
+
+class TSessaoPesagem : public QObject {
+    Q_OBJECT
+public:
+    // contexto: the production-entry list the session reads (not owned);
+    // apresentacao: where messages and questions go (not owned).
+    TSessaoPesagem(ContextoEntradaProducao& contexto, TApresentacaoPesagem& apresentacao, QObject* parent = nullptr);
+    ~TSessaoPesagem() override;
+
+    // ---- state
+    const TTelaPesagem& tela() const { return tela_; }
+    const TTarasSessao& taras() const { return taras_; }
+    const TTotaisPesagem& totais() const { return totais_; }
+    const TParametrosSessao& parametros() const { return parametros_; }
+    const TPermissoesPesagem& permissoes() const { return permissoes_; }
+    const TLeituraEtiqueta& leitura() const { return leitura_; }
+    const TMarcasRecusa& marcas() const { return marcas_; }
+    const TLeituraEmCurso& emCurso() const { return emCurso_; }
+    const TProdutoSessao& produto() const { return produto_; }
+    const TAquisicaoPeso& aquisicao() const { return aquisicao_; }
+    const TParametrizacaoPeriferico& parametroPeriferico() const { return parametroPeriferico_; }
+    TDispositivosBalanca& dispositivos() { return dispositivos_; }
+    int numeroCarcaca() const { return numero_carcaca_; }
+    int forma() const { return tela_.forma; }
+    double idParametroLote() const { return id_parametro_lote_; }
+    // The last confirmation recorded the weighing.
+    bool permiteGravar() const { return PermiteGravar_; }
+    // The label layouts in use: the order's destination, the weighed materials and the line.
+    const QList<QVariant>& layoutsEmUso() const { return layoutsEmUso_; }
+
+    // Lists the screen shows, kept open here.
+    Query& ordens() { return Q_OrdemProducao; }
+    Query& balancas() { return dispositivos_.qryBalanca; }
+    Query& especies() { return Q_Especie; }
+    Query& tipificacoes() { return Q_SiglaTipificacao; }
+    Query& qualidades() { return Q_QualidadeCarcaca; }
+    Query& enderecos() { return Q_Enderecamento; }
+    Query& recipientes() { return Q_Recipiente; }
+    Query& pesagens() { return Q_Principal; }
+
+    // ---- opening and closing
+    // What showing the screen does: the lists, the devices, the parameters, the form.
+    void Mostra();
+    // The screen closes: no more readings; the reader is let go.
+    void Fecha();
+    // The return screen takes the devices for itself while it is open.
+    void LiberaDispositivos();
+    void ReabreDispositivos();
+
+    // ---- the operator's choices
+    void EscolheOrdem(const QVariant& idOrdemProducao);
+    void EscolheBalanca(const QVariant& item);
+    void EscolheForma(int forma);
+    // F1: opens or closes the weighing.
+    void F1();
+    // Any key that leaves the weight (F2, F3, F4, F6, F11, entering the product): switch off.
+    void Desliga();
+    // F5, or the scale's answer under the request/response protocol (porPacote).
+    void Confirma(bool porPacote = false);
+    void F8(bool porTecla);
+    void F9(bool porTecla);
+    // Alt+F12: the stoppage panel.
+    void Parar();
+    void LigaBalanca(bool ligada);
+    void MarcaAutomatica(bool marcada);
+    void MarcaPesagemManual(bool marcada);
+    void MarcaLeituraManual(bool marcada);
+    void MarcaGancheira(bool marcada);
+    void MarcaBalancim(bool marcada);
+    void DefinePecasGancheira(int pecas);
+
+    // Values as the operator types them, and leaving their controls.
+    void DigitaTaraCarretilha(double tara);
+    void SaiTaraCarretilha();
+    void DigitaTaraGancheira(double tara);
+    void SaiTaraGancheira();
+    void DigitaPeso(double peso);
+    void SaiPeso();
+    void DigitaQuantidade(double quantidade);
+    void SaiQuantidade();
+    void EscolheRecipiente(const QVariant& id);
+    void DefineVaras(int varas);
+    void DigitaProduto(const QString& codigo);
+    void SaiProduto();
+    // A product chosen in the search.
+    void ProdutoEscolhido(const QVariant& codigo);
+    void DigitaLote(const QString& numero);
+    void SaiLote();
+    void LoteEscolhido(const QVariant& numero);
+    void EscolheEspecie(const QVariant& id);
+    void FechaListaEspecie();
+    // Leaving the species: false (with the message) when it has no weighing classes.
+    bool SaiEspecie();
+    void EscolheTipificacao(const QVariant& id);
+    void EscolheQualidade(const QVariant& id);
+    void EscolheEndereco(const QVariant& id);
+    void DigitaEtiqueta(const QString& etiqueta);
+    // A lot chosen through "OP" (products moved by lot).
+    void EtiquetaEscolhida(const QString& etiqueta);
+    // The weighings grid's current row.
+    void SelecionaPesagem(int linha);
+    // "Peso Confirmado!" has been shown long enough.
+    void EscondeConfirmado();
+
+    // ---- the scale
+    // One frame: from the serial packet splitter (porPacote) or the socket.
+    void LeituraBalanca(const QString& frame, bool porPacote);
+
+    // ---- what the label reading flows and the tests use
+    // A label read: the carcass or box the next weighing records.
+    void RegistraLeitura(const TLeituraEtiqueta& leitura);
+    // The box of a box number (Q_LoteEntrada) for the line's company.
+    void AbreLoteEntrada(const QString& numeroCaixa);
+    // The destination markets' demands on the carcass read; true when accepted.
+    bool ValidaExigenciasDestino(const QString& banda);
+    // The next stable weight is not taken when it equals the selected row's.
+    void ValidaProximaPesagem() { aquisicao_.ValidaProximaPesagem(); }
+    // A read label refused: the message, and the label entry ready for the next.
+    void RejeitaLeitura(const QString& texto, int tamanho);
+    // The product checks the confirmation runs first.
+    bool ProdutoPertenceFamilia(const QString& codigoProduto);
+    bool ExigeSobra();
+    // Version 2: the order's flags for the product choose the entry form.
+    void AjustaFormaEntrada();
+    // A search's statement and the values bound to it.
+    struct TPesquisa {
+        QString sql;
+        QVariantHash parametros;
+    };
+    // The candidate products of the current order (FiltroPesquisa: only code
+    // and description, for the search).
+    TPesquisa sqlBuscaProduto(bool FiltroPesquisa) const;
+    // The lots the operator may use for the species chosen.
+    TPesquisa sqlBuscaLote() const;
+    // "OP": the open lots of the product typed, when there is one (else the
+    // operator is told); the label entry takes the focus.
+    std::optional<TPesquisa> PesquisaLotesProduto();
+    // The order's destination, the weighed materials' and the line's label layouts, read again.
+    void AtualizaLayouts();
+    // The production entry's raw-material lot is closed: no key acts.
+    bool entradaEncerrada() const;
+    // A numeric column of the company's production parameters; 0 when absent.
+    double ParametroProducao(const QString& coluna) const;
+    void LocalizaParametros(const QString& coluna_relacionada, const QString& campo_chave);
+    void AtualizaGrids();
+    void AtualizaNumeroCarcaca();
+
+signals:
+    // Anything of tela(), taras() or the lists changed.
+    void telaMudou();
+    // The live weight changed (gross, tare, net and their colour, the weight to confirm).
+    void pesoMudou();
+    // A list was reopened: the orders, scales, look-ups or containers.
+    void listasMudaram();
+    // The weighings and the totals were read again.
+    void pesagensMudaram();
+    void foco(TCampo campo);
+    // "Peso Confirmado!" shows: the screen hides it after its time.
+    void pesoConfirmado();
+
+private:
+    // Opening.
+    void abreOrdens();
+    void leConfiguracao();
+    void abreParametros();
+    void abreEspecies();
+    void abreGradePesagens();
+    void abreDestino();
+    void abreLayouts();
+    void carregaBalanca(const QVariant& item);
+    void AbreBalanca();
+    void AbreLeitor();
+    void AtualizaComboBalanca();
+    bool verificaConfiguracao(int forma);
+    void LeTaraFixa();
+    void bloqueia();
+    QVariant ordemAtual(const QString& campo) const;
+    QVariant linha(const QString& campo) const;
+    QVariant empresa() const;
+    // Forms, F1.
+    void mudaForma();
+    // An enabled state as the rules see it: nothing is enabled on a closed raw-material lot.
+    bool habilitado(bool estado) const { return estado && !tela_.bloqueada; }
+    void abreSessao();
+    void fechaSessao();
+    void legendaF1(bool encerra);
+    // Weight and tares.
+    void LeituraGenerica(const QString& frame);
+    void LeituraFixa(const QString& frame);
+    void exibe(const TResultadoLeitura& r);
+    void tomaPeso();
+    bool confirmaLivre() const;
+    void restringeConfirma();
+    void atualizaTaras();
+    double taraExibida() const { return taraExibida_; }
+    double brutoExibido() const { return brutoExibido_; }
+    void mostraBruto(double bruto, const char* mascara);
+    void mostraLiquido(double liquido, const char* mascara);
+    void aplicaPesagemManual();
+    void defineLeituraManual(bool marcada);
+    void leituraManualMudou();
+    void defineGancheira(bool marcada);
+    void gancheiraMudou();
+    void balancimMudou();
+    // A column of the weighings grid's current row; null without one.
+    QVariant valorPesagem(const QString& campo) const;
+    void habilitaPaineisTara();
+    void SugereRecipiente();
+    void setTaraRecipiente();
+    void ajustaTarasAoProduto();
+    // Product and lot.
+    void AbreLote();
+    bool loteValido();
+    void descartaProduto();
+    // Confirmation.
+    bool leitorTeclado() const;
+    void marcaRecusa(bool som = true, bool gancheira = true);
+    void recusa(const QString& texto, int tamanho, bool som = true, bool gancheira = true);
+    void recusaFormulario(const QString& texto, int tamanho);
+    // A refusal the recording answered with: its marks, its actions and its message.
+    void aplicaRecusa(const TRecusa& r);
+    bool VerificaProdutoRecepcao(const QString& codigoProduto, const QVariant& idOrdemProducao,
+                                 const QVariant& idTabelaPcp);
+    bool ConfereDataAbateEtiqueta();
+    bool CaixaSemQuarteio(const QString& numeroCaixa);
+    bool ExigeDataAbate();
+    bool confirmaVerificacoes();
+    void grava();
+    // What follows a recording, or a recording that failed: the label read
+    // and the displays cleared, the grids and totals read again.
+    void reiniciaLeitura();
+    // What follows every confirmation that got past its checks: the session
+    // waits for the next piece.
+    void reiniciaPesagem();
+    void depoisDaConfirmacao();
+    void LimpaDados();
+    void TestaNumeracaoPecas();
+    void mudou() { emit telaMudou(); }
+
+    ContextoEntradaProducao& contexto_;
+    TApresentacaoPesagem& apresentacao_;
+    TDispositivosBalanca dispositivos_;
+    TParametrizacaoPeriferico parametroPeriferico_;
+    TParametroBalancaFixa parametroFixo_;
+    TBalanca objBalanca;
+    TAquisicaoPeso aquisicao_;
+    std::unique_ptr<TGravacaoPesagem> gravacao_;
+
+    TTelaPesagem tela_;
+    TTarasSessao taras_;
+    TTotaisPesagem totais_;
+    TParametrosSessao parametros_;
+    TPermissoesPesagem permissoes_;
+    TLeituraEtiqueta leitura_;
+    TMarcasRecusa marcas_;
+    TLeituraEmCurso emCurso_;
+    TProdutoSessao produto_;
+
+    Query Q_OrdemProducao;
+    Query Q_Parametros;
+    Query Q_ParametrosVendas;
+    Query Q_ParametroNumeroEtiqueta;
+    Query Q_Enderecamento;
+    Query Q_Funcionario;
+    Query Q_Especie;
+    Query Q_SiglaTipificacao;
+    Query Q_QualidadeCarcaca;
+    Query Q_Principal;
+    Query Q_Total;
+    Query Q_Recipiente;
+    Query Q_VerificaDestino;
+    Query Q_ParametoCodigoBarras;
+    Query Q_Produto;
+    Query Q_Lote;
+    Query Q_LoteEntrada;
+    // The slaughter record of the carcass read (LOTE_ETIQUETA, DIA, ...), opened by label reading.
+    Query Q_RegistroAbate;
+
+    double brutoExibido_ = 0;  // the gross weight shown
+    double taraExibida_ = 0;   // the tare shown (negative: "-2.500")
+    int linhaPesagem_ = -1;    // the grid's current row
+    bool verifica_forma_entrada = true;
+    int indexFormaEntradaAntigo = -1;
+    int numero_carcaca_ = 1;
+    double id_parametro_lote_ = 0;
+    bool PermiteGravar_ = false;
+    QString vUltimoCodigoBarraConfirmado;
+    QString formaMovimentacaoEntrada;
+    QList<QVariant> layoutsEmUso_;
+    QSet<QString> opsAtualizadas_;  // orders marked in production by this session
+    int pecas_ = 1;                 // pieces of the weighing being confirmed
+    double pesoPeca_ = 0;
+    double idPesagem_ = 0;          // the weighing id reserved
+    QString Mensagem;               // the log text of the weighing message
+    bool emGancheira_ = false;      // the hook box's handler is running
+};
+
+} // namespace talvo

@@ -1,0 +1,521 @@
+// The confirmation of a weighing (F5): its checks in order, the recording
+// (TGravacaoPesagem), and what is reset afterwards.
+
+#include "SessaoPesagem.h"
+
+#include "ContextoEntradaProducao.h"
+#include "ExigenciasDestino.h"
+#include "GradeDados.h"
+#include "GravacaoPesagem.h"
+#include "RegrasPesagem.h"
+#include "RotinasBanco.h"
+#include "SqlPesagem.h"
+#include "U_ControleParadaProducao.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace talvo {
+
+// ------------------------------------------------------------------ refusals
+
+bool TSessaoPesagem::leitorTeclado() const
+{
+    return tela_.leituraManual && FormaComLeitor(tela_.forma) && parametroPeriferico_.TipoLeitor == QLatin1String("L");
+}
+
+void TSessaoPesagem::marcaRecusa(bool som, bool gancheira)
+{
+    if (som)
+        apresentacao_.som(true);
+    marcas_.v_erro = true;
+    if (leitorTeclado())
+        marcas_.erroUSB = true;
+    if (gancheira && emCurso_.lendo_gancheira)
+        marcas_.erroEtqGancheira = true;
+}
+
+void TSessaoPesagem::recusa(const QString& texto, int tamanho, bool som, bool gancheira)
+{
+    marcaRecusa(som, gancheira);
+    apresentacao_.mensagem(texto, tamanho);
+}
+
+void TSessaoPesagem::recusaFormulario(const QString& texto, int tamanho)
+{
+    marcaRecusa();
+    apresentacao_.mensagemPadrao(texto, tamanho, false);
+}
+
+void TSessaoPesagem::aplicaRecusa(const TRecusa& r)
+{
+    if (r.fechaSessao)
+        F1();
+    if (r.foco)
+        emit foco(*r.foco);
+    marcaRecusa(r.som, r.gancheira);
+    mudou();
+    if (r.forma == TRecusa::Forma::Grande)
+        apresentacao_.mensagem(r.texto, r.tamanho);
+    else
+        apresentacao_.mensagemPadrao(r.texto, r.tamanho, false);
+    if (r.limpaEtiqueta) {
+        tela_.etiquetaHabilitada = true;
+        tela_.etiqueta.clear();
+        emit foco(TCampo::Etiqueta);
+    }
+}
+
+void TSessaoPesagem::RejeitaLeitura(const QString& texto, int tamanho)
+{
+    apresentacao_.mensagem(texto, tamanho);
+    tela_.etiquetaHabilitada = true;
+    tela_.etiqueta.clear();
+    if (tela_.etiquetaVisivel)
+        emit foco(TCampo::Etiqueta);
+    leitura_.CodBarra.clear();
+    mudou();
+}
+
+void TSessaoPesagem::RegistraLeitura(const TLeituraEtiqueta& leitura)
+{
+    leitura_ = leitura;
+}
+
+// ------------------------------------------------------------------ checks
+
+bool TSessaoPesagem::VerificaProdutoRecepcao(const QString& codigoProduto, const QVariant& idOrdemProducao,
+                                             const QVariant& idTabelaPcp)
+{
+    Query recepcoes;
+    recepcoes.sql() = sqlpesagem::RecepcoesDaOrdem;
+    recepcoes.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(idOrdemProducao);
+    recepcoes.paramByName(QStringLiteral("ID_TABELA_PCP")).setValue(idTabelaPcp);
+    recepcoes.open();
+    if (recepcoes.isEmpty())
+        return true;
+    QVariantList ids;
+    QStringList textos;
+    for (recepcoes.first(); !recepcoes.eof(); recepcoes.next()) {
+        ids << recepcoes.fieldByName(QStringLiteral("ID_RECEPCAO_PRODUTO")).asFloat();
+        textos << recepcoes.fieldByName(QStringLiteral("ID_RECEPCAO_PRODUTO")).asString();
+    }
+    Query item;
+    item.sql() = sqlpesagem::ProdutoRecepcionado;
+    item.paramByName(QStringLiteral("CODIGO_PRODUTO")).setValue(codigoProduto);
+    item.paramByName(QStringLiteral("RECEPCOES")).setValue(ids);
+    item.open();
+    if (!item.isEmpty())
+        return true;
+    recusa(QStringLiteral("Produto não permitido!\nO lote de matéria prima ") +
+               contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO")).toString() +
+               QStringLiteral(" da Ordem de Produção ") + idTabelaPcp.toString() +
+               QStringLiteral(" está relacionado à recepção [") + textos.join(QLatin1Char(',')) +
+               QStringLiteral("] e este produto não foi recepcionado!"),
+           18);
+    return false;
+}
+
+bool TSessaoPesagem::ValidaExigenciasDestino(const QString& banda)
+{
+    TEntradaDestino e;
+    e.idOrdemProducao = contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO"));
+    e.codigoEmpresa = empresa();
+    e.operacao = contexto_.ordem(QStringLiteral("OPERACAO")).toString();
+    e.dataAbateOrdem = contexto_.ordem(QStringLiteral("DATA_ABATE"));
+    e.formaMovimentacao = produto_.vFormaMovimentacao;
+    e.habilitadoUE = parametros_.habilitadoUE;
+    e.reabreCaixa = tela_.forma != feLeitor || emCurso_.lendo_gancheira;
+    e.banda = banda;
+    e.leitura = leitura_;
+    const TResultadoDestino r = talvo::ValidaExigenciasDestino(e, Q_LoteEntrada, Q_VerificaDestino);
+    leitura_ = r.leitura;
+    if (!r.aceito)
+        aplicaRecusa(r.recusa);
+    return r.aceito;
+}
+
+bool TSessaoPesagem::ConfereDataAbateEtiqueta()
+{
+    const QVariant dataEntrada = contexto_.ordem(QStringLiteral("DATA_ABATE"));
+    if (dataEntrada.isNull() || !Q_LoteEntrada.active() || Q_LoteEntrada.isEmpty())
+        return true;
+    const QVariant dataCaixa = Q_LoteEntrada.fieldByName(QStringLiteral("DATA_ABATE")).value();
+    if (dataCaixa.isNull() || !CaixaSemQuarteio(Q_LoteEntrada.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString()) ||
+        !ExigeDataAbate() || dataCaixa.toDateTime().date() == dataEntrada.toDateTime().date())
+        return true;
+    marcaRecusa();
+    RejeitaLeitura(QStringLiteral("Data de Abate lido(") + FormataMascara(dataCaixa, QStringLiteral("dd/mm/yyyy")) +
+                       QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
+                   15);
+    return false;
+}
+
+bool TSessaoPesagem::CaixaSemQuarteio(const QString& numeroCaixa)
+{
+    Query q;
+    q.sql() = sqlpesagem::CaixaQuarteada;
+    q.paramByName(QStringLiteral("NUMERO_CAIXA")).setValue(numeroCaixa);
+    q.open();
+    return q.isEmpty();
+}
+
+bool TSessaoPesagem::ExigeDataAbate()
+{
+    if (Q_Parametros.fieldByName(QStringLiteral("DATA_ABATE_MERCADO_DESTINO")).asInteger() != 1)
+        return true;
+    abreDestino();
+    if (Q_VerificaDestino.fieldByName(QStringLiteral("ORDEM_EXPORTACAO")).asInteger() != 0)
+        return Q_VerificaDestino.fieldByName(QStringLiteral("DATA_ABATE")).asInteger() == 1;
+    Query q;
+    q.sql() = sqlpesagem::DataAbateMercadoInterno;
+    q.open();
+    return q.isEmpty() || q.fieldByName(QStringLiteral("DATA_ABATE")).asInteger() == 1;
+}
+
+bool TSessaoPesagem::loteValido()
+{
+    // A lot typed but not found leaves no lot parameter, which no lot matches.
+    AbreLote();
+    return id_parametro_lote_ != 0 && !Q_Lote.isEmpty();
+}
+
+// ------------------------------------------------------------------ confirmation
+
+void TSessaoPesagem::Confirma(bool porPacote)
+{
+    if (tela_.pararVisivel)
+        QCoreApplication::postEvent(this, new QEvent(EventoAtividadeOperador()));
+    const bool protocolo = parametroPeriferico_.protocoloBalancaPrix == 1;
+    if (protocolo && !porPacote) {
+        // The scale answers the read command with a frame, which confirms.
+        if (tela_.f1Encerra) {
+            aquisicao_.Arma();
+            aquisicao_.FechaSessao();
+            dispositivos_.EnviaComandoLeitura(static_cast<char>(parametroPeriferico_.ComandoLeituraPrix));
+        } else {
+            recusa(QStringLiteral("É Necessário abrir a pesagem! "), 27);
+            depoisDaConfirmacao();
+        }
+        mudou();
+        return;
+    }
+    if (protocolo) {
+        tela_.aguardandoVisivel = false;
+        mudou();
+    }
+    marcas_.v_erro = false;
+    if (confirmaVerificacoes())
+        grava();
+    depoisDaConfirmacao();
+    mudou();
+}
+
+bool TSessaoPesagem::confirmaVerificacoes()
+{
+    const int forma = tela_.forma;
+    const QString produto = tela_.produto.trimmed();
+    const QVariant tabela = ordemAtual(QStringLiteral("ID_TABELA_PCP"));
+
+    if (!VerificaProdutoRecepcao(produto, contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO")), tabela)) {
+        vUltimoCodigoBarraConfirmado = leitura_.CodBarra;
+        return false;
+    }
+    PermiteGravar_ = true;
+    if (!ProdutoPertenceFamilia(produto)) {
+        marcas_.v_erro = true;
+        return false;
+    }
+    if (!tabela.isNull() && BuscaValor(QStringLiteral("TALVO_PCP.TABELA_PCP"), QStringLiteral("SITUACAO"),
+                                       QStringLiteral("ID_TABELA_PCP"), QString(), tabela)
+                                    .toString() == QLatin1String("C")) {
+        recusa(QStringLiteral("Operação não Permitida! Ordem de Produção já conclúida! "), 27);
+        return false;
+    }
+    if ((habilitado(tela_.etiquetaHabilitada) && tela_.etiquetaVisivel) || !emCurso_.leitor_usb) {
+        if (tela_.etiqueta.trimmed().isEmpty() && tela_.etiquetaVisivel) {
+            recusa(QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! "), 27);
+            return false;
+        }
+    }
+    if (emCurso_.vLendoPalletTendal) {
+        // The tendal pallet's own weighing takes the weight from here.
+        return false;
+    }
+    if (forma == feLeitorBalanca && !leitura_.LeuEtiquetaRastreabilidade && leitura_.flagProdutoComposto != 1 &&
+        !emCurso_.vLendoPalletAgrupadoPorLote &&
+        Q_Parametros.fieldByName(QStringLiteral("UTILIZA_QUEBRA_FRIO_DESOSSA")).asInteger() == 0) {
+        recusa(QStringLiteral("É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!"), 27);
+        return false;
+    }
+    if (leitura_.flagProdutoComposto == 1 && forma != feLeitorBalanca) {
+        recusa(QStringLiteral("É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com "
+                              "produto composto!"),
+               27);
+        return false;
+    }
+    if (produto.isEmpty()) {
+        recusa(QStringLiteral("É necessário informar o produto!"), 27);
+        return false;
+    }
+    if (!habilitado(tela_.confirmaHabilitado)) {
+        vUltimoCodigoBarraConfirmado = leitura_.CodBarra;
+        return false;
+    }
+    if (forma < 0) {
+        recusaFormulario(QStringLiteral("Informe a \"Forma de Entrada\" para continuar !"), 20);
+        return false;
+    }
+    if (FormaComLeitor(forma)) {
+        if (!ValidaExigenciasDestino(leitura_.banda) || !ConfereDataAbateEtiqueta())
+            return false;
+    }
+    Mensagem.clear();
+    if (forma == feManual || forma == feLeitor || tela_.pesagemManual)
+        aquisicao_.DefinePesoDigitado(tela_.peso);
+
+    pecas_ = QuantidadePecas(tela_.gancheira, tela_.pecasGancheira, forma == feManual && tela_.quantidadeVisivel,
+                             tela_.quantidade);
+
+    const QString origem = contexto_.ordem(QStringLiteral("ORIGEM")).toString();
+    const QVariant qtdeRestante = Q_Total.fieldByName(QStringLiteral("QTDE_RESTANTE_PRODUTO")).value();
+    const QVariant restantes = Q_Total.fieldByName(QStringLiteral("RESTANTES")).value();
+    const bool esgotada = (origem != QLatin1String("I") && !qtdeRestante.isNull() && qtdeRestante.toDouble() < pecas_) ||
+                          (origem == QLatin1String("I") && !restantes.isNull() && restantes.toDouble() <= 0);
+    if (esgotada && (parametros_.exigeMateriaPrimaOP == 1 || parametros_.versaoControleEstoque == 2)) {
+        recusa(QStringLiteral("Operação não Permitida! Quantidade de peças esgotada! "), 27);
+        if (emCurso_.lendo_gancheira) {
+            tela_.etiquetaHabilitada = true;
+            tela_.etiqueta.clear();
+            emit foco(TCampo::Etiqueta);
+        }
+        aquisicao_.FechaSessao();
+        marcas_.erroUSB = true;
+        return false;
+    }
+    if (emCurso_.vLendoPalletAgrupadoPorLote) {
+        // The lot-grouped pallet's own weighing takes the weight from here.
+        return false;
+    }
+
+    pesoPeca_ = DividePecas(aquisicao_.PesoGravar(), pecas_).front();
+
+    if (parametros_.utiliza_rendimento == 1 && origem != QLatin1String("T")) {
+        if (tela_.lote.trimmed().isEmpty()) {
+            F1();
+            emit foco(TCampo::Lote);
+            recusaFormulario(QStringLiteral("É necessário informar o Lote!!!"), 20);
+            return false;
+        }
+        if (!loteValido()) {
+            F1();
+            emit foco(TCampo::Lote);
+            recusaFormulario(QStringLiteral("Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. "
+                                            "Checar Cadastro de Lote!!!"),
+                             12);
+            return false;
+        }
+        if (forma != feLeitor && !leitura_.CodBarra.isEmpty())
+            AbreLoteEntrada(leitura_.CodBarra);
+    }
+
+    Query produtoBruto;
+    produtoBruto.sql() = sqlpesagem::PesoBrutoProduto;
+    produtoBruto.paramByName(QStringLiteral("CODIGO_PRODUTO")).setValue(produto);
+    produtoBruto.open();
+    const TLimitesPeso limites =
+        LimitesPeso(produtoBruto.isEmpty() ? 0 : produtoBruto.fieldByName(QStringLiteral("PESO_BRUTO")).asFloat(),
+                    Q_Parametros.fieldByName(QStringLiteral("LIMITE_PESO_MINIMO")).asFloat(),
+                    Q_Parametros.fieldByName(QStringLiteral("LIMITE_PESO_MAXIMO")).asFloat());
+    idPesagem_ = ProximoSequencial(QStringLiteral("TALVO_PEC.SQ_PESAGEM_DESOSSA"));
+    if (forma != feManual && forma != feLeitor && pecas_ <= 1 && (limites.abaixo(pesoPeca_) || limites.acima(pesoPeca_))) {
+        F1();
+        const bool abaixo = limites.abaixo(pesoPeca_);
+        TApresentacaoPesagem::PedidoLiberacao pedido;
+        pedido.texto = QStringLiteral("Peso Inválido !!! ") + FormataMascara(pesoPeca_, QStringLiteral("##,##0.00")) +
+                       (abaixo ? QStringLiteral(" abaixo do peso mínimo ") : QStringLiteral(" acima do peso máximo ")) +
+                       FormataMascara(abaixo ? limites.minimo : limites.maximo, QStringLiteral("##,##0.00"));
+        Mensagem = (QStringLiteral("PESO INVÁLIDO - ID_PESAGEM: ") + QString::number(idPesagem_, 'f', 0) +
+                    QStringLiteral(" NÚMERO: ") + QString::number(numero_carcaca_) + QStringLiteral(" PESO: ") +
+                    FormataMascara(pesoPeca_, QStringLiteral("0.000")) + QLatin1Char(' '))
+                       .left(250);
+        pedido.idPesagem = valorPesagem(QStringLiteral("ID_PESAGEM_DESOSSA"));
+        pedido.idOrdem = tela_.ordem;
+        pedido.log = Mensagem;
+        marcaRecusa();
+        mudou();
+        PermiteGravar_ = apresentacao_.liberaPeso(pedido);
+    }
+
+    if ((!aquisicao_.NovaPesagem() && !tela_.pesagemManual) || !PermiteGravar_ || pesoPeca_ <= 0) {
+        AtualizaNumeroCarcaca();
+        reiniciaPesagem();
+        return false;
+    }
+    return true;
+}
+
+void TSessaoPesagem::grava()
+{
+    aquisicao_.Confirmado();
+    restringeConfirma();
+    mudou();
+
+    TEntradaGravacao e;
+    e.forma = tela_.forma;
+    e.produto = tela_.produto.trimmed();
+    e.idOrdemProducao = tela_.ordem;
+    e.peso = aquisicao_.PesoGravar();
+    e.pecas = pecas_;
+    e.idPesagem = idPesagem_;
+    e.taras = taras_;
+    e.taraExibida = taraExibida();
+    e.recipiente = tela_.recipienteVisivel && taras_.idRecipiente.isValid();
+    e.leitura = leitura_;
+    e.etiqueta = tela_.etiqueta;
+    e.especieVisivel = tela_.especieVisivel;
+    e.especie = tela_.especie;
+    e.tipificacao = tela_.tipificacao;
+    e.qualidade = tela_.qualidade;
+    e.endereco = tela_.endereco;
+    e.idParametroLote = id_parametro_lote_;
+    e.usuario = parametros_.usuarioBanco;
+    e.nomeTerminal = parametros_.nomeTerminal;
+    e.leituraManual = tela_.leituraManual;
+    e.transacaoPropria = !emCurso_.lendo_gancheira && !emCurso_.vLendoPallet;
+
+    const TResultadoGravacao r = gravacao_->Grava(e, apresentacao_.portaEtiquetas());
+    leitura_ = r.leitura;
+    AtualizaNumeroCarcaca();
+    switch (r.resultado) {
+    case TResultadoGravacao::Resultado::Gravada:
+        tela_.confirmadoVisivel = true;
+        tela_.mensagemVisivel = false;
+        emit pesoConfirmado();
+        // The layouts that could not print are told once the weighing is stored.
+        for (const TRecusa& aviso : r.avisos)
+            aplicaRecusa(aviso);
+        reiniciaLeitura();
+        reiniciaPesagem();
+        break;
+    case TResultadoGravacao::Resultado::Recusada:
+        aplicaRecusa(r.recusa);
+        break;
+    case TResultadoGravacao::Resultado::Falhou:
+        apresentacao_.aviso(QStringLiteral(".:: Erro ::."),
+                            r.erro + QStringLiteral("\nProblemas ao confirmar processo. Processo cancelado!"),
+                            Interacao::Icone::Erro);
+        reiniciaLeitura();
+        reiniciaPesagem();
+        break;
+    }
+}
+
+// ------------------------------------------------------------------ after a confirmation
+
+void TSessaoPesagem::reiniciaLeitura()
+{
+    if (tela_.pesagemManual && emCurso_.leitor_usb) {
+        tela_.etiquetaHabilitada = true;
+        emit foco(TCampo::Etiqueta);
+    }
+    tela_.etiqueta.clear();
+    leitura_.CodBarra.clear();
+    LimpaDados();
+    TestaNumeracaoPecas();
+    if (parametroPeriferico_.protocoloBalancaPrix == 1)
+        QTimer::singleShot(3000, this, [this] {
+            tela_.confirmaHabilitado = true;
+            tela_.aguardandoVisivel = true;
+            mudou();
+        });
+}
+
+void TSessaoPesagem::reiniciaPesagem()
+{
+    const int forma = tela_.forma;
+    apresentacao_.som(false);
+    aquisicao_.DescartaPeso();
+    if (forma == feManual || forma == feLeitor) {
+        emit foco(TCampo::Peso);
+        tela_.confirmaHabilitado = true;
+        aquisicao_.Arma();
+    } else if (forma == feLeitorBalanca) {
+        legendaF1(true);
+        tela_.f1Habilitado = true;
+        F1();
+        tela_.f1Habilitado = false;
+    }
+    if (leitorTeclado())
+        emCurso_.leitor_usb = true;
+    leitura_.LeuEtiquetaRastreabilidade = false;
+    vUltimoCodigoBarraConfirmado = leitura_.CodBarra;
+    leitura_.id_lote_entrada = 0;
+}
+
+void TSessaoPesagem::depoisDaConfirmacao()
+{
+    if (!marcas_.v_erro)
+        return;
+    if (parametroPeriferico_.protocoloBalancaPrix == 1)
+        QTimer::singleShot(3000, this, [this] {
+            tela_.confirmaHabilitado = true;
+            aquisicao_.AbreSessao();
+            tela_.aguardandoVisivel = true;
+            mudou();
+        });
+    if (FormaComLeitor(tela_.forma) && parametroPeriferico_.TipoLeitor == QLatin1String("L")) {
+        marcas_.erroUSB = true;
+        tela_.etiquetaHabilitada = true;
+        emit foco(TCampo::Etiqueta);
+    }
+}
+
+void TSessaoPesagem::EscondeConfirmado()
+{
+    tela_.confirmadoVisivel = false;
+    mudou();
+}
+
+void TSessaoPesagem::LimpaDados()
+{
+    mostraBruto(0, nullptr);
+    tela_.liquido = QStringLiteral("0.0");
+    if (FormaComLeitor(tela_.forma) && contexto_.ordem(QStringLiteral("OPERACAO")).toString() != QLatin1String("R") &&
+        produto_.vFormaMovimentacao != QLatin1String("S")) {
+        aquisicao_.Confirmado();
+        PermiteGravar_ = false;
+        aquisicao_.FechaSessao();
+    }
+    abreGradePesagens();
+    if (parametros_.versaoControleEstoque != 1) {
+        tela_.peso = 0;
+        tela_.quantidade = 1;
+    }
+    // The look-ups back on their lists' current rows.
+    const auto voltaAoAtual = [](QVariant& escolha, Query& dados, const char* chave) {
+        if (dados.active() && !dados.isEmpty())
+            escolha = dados.fieldByName(QLatin1String(chave)).value();
+    };
+    voltaAoAtual(tela_.especie, Q_Especie, "ID_ESPECIE_GADO");
+    voltaAoAtual(tela_.tipificacao, Q_SiglaTipificacao, "ID_TIPIFICACAO_GADO");
+    voltaAoAtual(tela_.qualidade, Q_QualidadeCarcaca, "ID_QUALIDADE_CARCACA");
+}
+
+void TSessaoPesagem::TestaNumeracaoPecas()
+{
+    AtualizaGrids();
+    const QVariant op = tela_.ordem;
+    const QVariant restantes = Q_Total.fieldByName(QStringLiteral("RESTANTES")).value();
+    // The order is marked in production once per session, at its first weighing with something left to make.
+    if (!restantes.isNull() && restantes.toDouble() != 0 && !opsAtualizadas_.contains(op.toString())) {
+        Query q;
+        q.sql() = sqlpesagem::MarcaOrdemEmProducao;
+        q.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(op);
+        q.execSql();
+        opsAtualizadas_.insert(op.toString());
+    }
+    tela_.especiesHabilitadas = true;
+}
+
+} // namespace talvo

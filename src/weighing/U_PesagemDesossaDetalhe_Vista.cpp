@@ -1,0 +1,348 @@
+// The weighing screen's controls showing the session: the state, the live
+// weight, the lists, the weighings grid and the totals, and the focus the
+// session asks for.
+
+#include "U_PesagemDesossaDetalhe.h"
+
+#include "GradeDados.h"
+#include "HabilitaControles.h"
+#include "NumEdit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace talvo {
+
+namespace {
+
+QString corPeso(TCorPeso cor)
+{
+    switch (cor) {
+    case TCorPeso::Verde: return QStringLiteral("lime");
+    case TCorPeso::Amarelo: return QStringLiteral("yellow");
+    case TCorPeso::Vermelho: break;
+    }
+    return QStringLiteral("red");
+}
+
+void texto(QLabel* rotulo, const QString& t)
+{
+    if (rotulo->text() != t)
+        rotulo->setText(t);
+}
+
+void texto(QLineEdit* edit, const QString& t)
+{
+    if (edit->text() != t) {
+        const QSignalBlocker bloqueio(edit);
+        edit->setText(t);
+    }
+}
+
+void valor(TNumEdit* edit, double v)
+{
+    if (edit->value() != v || edit->text().isEmpty()) {
+        const QSignalBlocker bloqueio(edit);
+        edit->setValue(v);
+    }
+}
+
+void marca(QAbstractButton* botao, bool marcado)
+{
+    const QSignalBlocker bloqueio(botao);
+    botao->setChecked(marcado);
+}
+
+void estilo(QWidget* w, const QString& folha)
+{
+    if (w->styleSheet() != folha)
+        w->setStyleSheet(folha);
+}
+
+// A look-up combo on the item whose key is the session's choice (none when it has none).
+void escolhe(QComboBox* combo, const QVariant& chave)
+{
+    const QSignalBlocker bloqueio(combo);
+    combo->setCurrentIndex(chave.isValid() && !chave.isNull() ? combo->findData(chave.toString()) : -1);
+}
+
+// Fills a look-up combo from an open list: the text of one field, the key of another.
+void carrega(QComboBox* combo, Query& q, const QString& textoCampo, const QString& chave, bool chaveTexto = true)
+{
+    const QSignalBlocker bloqueio(combo);
+    combo->clear();
+    if (!q.active())
+        return;
+    const int atual = q.recNo();
+    for (q.first(); !q.eof(); q.next()) {
+        const QVariant k = q.fieldByName(chave).value();
+        combo->addItem(q.fieldByName(textoCampo).asString(), chaveTexto ? QVariant(k.toString()) : k);
+    }
+    q.first();
+    for (int i = 0; i < atual; ++i)
+        q.next();
+}
+
+QString mascara(const QVariant& v, const char* m)
+{
+    return FormataMascara(v, QLatin1String(m));
+}
+
+} // namespace
+
+void TF_PesagemDesossaDetalhe::montaGrade()
+{
+    struct Coluna {
+        const char* nome;
+        const char* campo;
+        const char* titulo;
+        const char* formato;
+    };
+    // The ninth column is the label read for the piece.
+    const Coluna colunas[] = {
+        {"colNumero", "NUMERO", "Número", "0000"},
+        {"colCodigoProduto", "CODIGO_PRODUTO", "Produto", ""},
+        {"colDescricaoProduto", "DESCRICAO_PRODUTO", "Descrição", ""},
+        {"colPeso", "PESO", "Peso", "##,###,##0.000"},
+        {"colFormaEntrada", "DESC_FORMA_ENTRADA", "Forma Entrada", ""},
+        {"colEspecie", "DESCRICAO_ESPECIE", "Espécie", ""},
+        {"colLote", "NUMERO_LOTE", "Lote", ""},
+        {"colTipificacao", "DESCRICAO_TIPIFICACAO", "Tipificação", ""},
+        {"colEtiqueta", "ETIQUETA_RASTREABILIDADE", "Etiqueta Rastreabilidade", ""},
+        {"colQualidade", "DESCRICAO_QUALIDADE", "Qualidade", ""},
+        {"colDataMovimento", "DATA_MOVIMENTO", "Data", "dd/mm/yyyy hh:nn:ss"},
+        {"colUsuario", "USUARIO", "Usuário", ""},
+    };
+    cxGrid1->adicionaBanda();
+    for (const Coluna& c : colunas) {
+        TColunaGrade* col = cxGrid1->adicionaColuna(QLatin1String(c.nome), QLatin1String(c.campo),
+                                                    QString::fromUtf8(c.titulo));
+        if (*c.formato)
+            col->setFormato(QLatin1String(c.formato));
+    }
+    cxGrid1->coluna(QStringLiteral("colPeso"))->setAlinhamento(Qt::AlignRight | Qt::AlignVCenter);
+    cxGrid1->setColunasAjustadas(true);
+}
+
+void TF_PesagemDesossaDetalhe::mostraPeso()
+{
+    const TTelaPesagem& t = sessao_->tela();
+    texto(Label8, t.bruto);
+    texto(Label19, t.tara);
+    texto(Label22, t.liquido);
+    const QString cor = corPeso(t.corLiquido);
+    if (cor != corLiquido_) {
+        corLiquido_ = cor;
+        Label22->setStyleSheet(QStringLiteral("color: %1; font-size: 30pt; font-weight: bold;").arg(cor));
+    }
+    valor(Edit2, t.peso);
+    B_Confirma->setEnabled(t.confirmaHabilitado && !t.bloqueada);
+    // The figures show now, even when the session goes on working.
+    Label8->repaint();
+    Label22->repaint();
+}
+
+void TF_PesagemDesossaDetalhe::mostra()
+{
+    const TTelaPesagem& t = sessao_->tela();
+    const TTarasSessao& taras = sessao_->taras();
+
+    // Order and terminal.
+    lblTerminal->setVisible(t.terminalVisivel);
+    lblAliasTerminal->setVisible(t.terminalVisivel);
+    texto(lblAliasTerminal, t.aliasTerminal);
+    texto(txtOrdemProducao, t.tabelaOrdem);
+    escolhe(cmbOrdemProducao, t.ordem);
+
+    // Entry form and scale.
+    if (t.forma >= 0 && t.forma < 4)
+        marca(rbFormaEntrada[t.forma], true);
+    cxRadioGroup1->setVisible(t.formasVisiveis);
+    lblFormaEntrada->setVisible(t.formasVisiveis);
+    rbFormaEntrada[feManual]->setEnabled(t.manualPermitido);
+    cmbBalanca->setVisible(t.balancaVisivel);
+    lblBalanca->setVisible(t.balancaVisivel);
+    cmbBalanca->setEnabled(t.balancaHabilitada);
+    estilo(cmbBalanca, t.balancaHabilitada ? QStringLiteral("QComboBox { background: palette(base); }")
+                                           : QStringLiteral("QComboBox { background: palette(button); }"));
+    {
+        const QSignalBlocker bloqueio(cmbBalanca);
+        cmbBalanca->setCurrentIndex(t.balanca.isValid() ? cmbBalanca->findData(t.balanca) : -1);
+    }
+    CheckBox1->setVisible(t.automaticaVisivel);
+    CheckBox1->setEnabled(t.automaticaHabilitada);
+    marca(CheckBox1, t.automatica);
+    ChkPesagemManual->setVisible(t.pesagemManualVisivel);
+    marca(ChkPesagemManual, t.pesagemManual);
+    lblAguardando->setVisible(t.aguardandoVisivel);
+
+    // Product, lot, species, number, address.
+    texto(Edit3, t.produto);
+    Edit3->setReadOnly(t.produtoSomenteLeitura);
+    estilo(Edit3, t.produtoCinza ? QStringLiteral("background: rgb(240,240,240);") : QString());
+    btnBuscaProduto->setEnabled(t.buscaProdutoHabilitada);
+    texto(Label13, t.descricaoProduto);
+    texto(Edit4, t.lote);
+    Edit4->setEnabled(t.loteHabilitado);
+    Edit4->setReadOnly(t.loteSomenteLeitura);
+    btnBuscaLote->setEnabled(t.buscaLoteHabilitada);
+    texto(lblDescricaoLote, t.descricaoLote);
+    btnF11->setEnabled(t.f11Habilitado);
+    pnlEspecie->setVisible(t.especieVisivel);
+    for (QComboBox* c : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3})
+        c->setEnabled(t.especiesHabilitadas);
+    escolhe(DBLookupComboBox1, t.especie);
+    escolhe(DBLookupComboBox2, t.tipificacao);
+    escolhe(DBLookupComboBox3, t.qualidade);
+    texto(edtNumero, QString::number(sessao_->numeroCarcaca()));
+    pnlEnderecamento->setVisible(t.enderecamentoVisivel);
+    escolhe(DBLookupComboBox4, t.endereco);
+
+    // Label reading.
+    pnlEtiqueta->setVisible(t.etiquetaVisivel);
+    CheckBox2->setVisible(t.leituraManualVisivel);
+    marca(CheckBox2, t.leituraManual);
+    texto(Edit6, t.etiqueta);
+    Edit6->setEnabled(t.etiquetaHabilitada);
+    estilo(Edit6, t.leituraManual ? QString() : QStringLiteral("background: rgb(240,240,240);"));
+    B_ConfLeitor->setVisible(t.confLeitorVisivel);
+    btnOp->setVisible(t.opVisivel);
+    pnlMensagem->setVisible(t.mensagemVisivel);
+    texto(lblMensagem, t.mensagem);
+
+    // Weight.
+    pnlPeso->setVisible(t.pesoVisivel);
+    b_Liga->setVisible(t.ligaVisivel);
+    b_Liga->setEnabled(t.ligaHabilitada);
+    marca(b_Liga, t.ligada);
+    Edit2->setReadOnly(t.pesoSomenteLeitura);
+    Label28->setVisible(t.confirmadoVisivel);
+    pnlQtdManual->setVisible(t.quantidadeVisivel);
+    valor(nEdtQtdManual, t.quantidade);
+    mostraPeso();
+
+    // Tares.
+    pnlTara->setEnabled(t.tarasHabilitadas);
+    lblTaraCarretilha->setEnabled(t.rotuloCarretilhaHabilitado);
+    NumEdit1->setEnabled(t.carretilhaHabilitada);
+    valor(NumEdit1, taras.carretilha);
+    pnlGancheira->setVisible(!t.recipienteVisivel);
+    cbGancheira->setEnabled(t.gancheiraHabilitada);
+    marca(cbGancheira, t.gancheira);
+    SpinGancheira->setEnabled(t.contadorHabilitado);
+    {
+        const QSignalBlocker bloqueio(SpinGancheira);
+        SpinGancheira->setMaximum(t.pecasMaximo);
+        SpinGancheira->setValue(t.pecasGancheira);
+    }
+    lblTaraGancheira->setVisible(t.rotuloTaraGancheiraVisivel);
+    edtTaraGancheira->setVisible(t.taraGancheiraVisivel);
+    edtTaraGancheira->setEnabled(t.taraGancheiraHabilitada);
+    valor(edtTaraGancheira, taras.gancheira);
+    marca(cbBalancim, t.balancim);
+    edtTaraBalancim->setVisible(t.taraBalancimVisivel);
+    valor(edtTaraBalancim, taras.balancim);
+    pnlRecipiente->setVisible(t.recipienteVisivel);
+    escolhe(cmbRecipiente, taras.idRecipiente);
+    {
+        const QSignalBlocker bloqueio(edtVaras);
+        edtVaras->setValue(taras.varas);
+    }
+    texto(lblPesoRecipiente, t.pesoRecipiente);
+    texto(lblTotalVaras, t.totalVaras);
+    texto(lblTaraRecipiente, t.taraRecipiente);
+
+    // Keys.
+    SpeedButton10->setEnabled(t.f1Habilitado);
+    const QString legenda = t.f1Encerra ? QStringLiteral("F1-E&ncerrar") : QStringLiteral("F1-&Abrir");
+    if (SpeedButton10->text() != legenda)
+        SpeedButton10->setText(legenda);
+    // Disabled, it takes the screen's grey like every other key.
+    estilo(SpeedButton10, QStringLiteral("QToolButton:enabled { color: %1; }")
+                              .arg(t.f1Encerra ? QStringLiteral("red") : QStringLiteral("green")));
+    btnF10->setEnabled(t.f10Habilitado);
+    btnRetornar->setVisible(t.retornarVisivel);
+    btnRetornar->setEnabled(t.retornarVisivel);
+    pnlParar->setVisible(t.pararVisivel);
+    if (auto* c = cxGrid1->coluna(QStringLiteral("colEtiqueta")); c && c->titulo() != t.tituloEtiqueta)
+        c->setTitulo(t.tituloEtiqueta);
+
+    // Totals.
+    const TTotaisPesagem& total = sessao_->totais();
+    const char* const Qtde = "0000";
+    const char* const Peso = "##,###,##0.00";
+    texto(lblQtdeRegistradaOP, mascara(total.qtdeRegistradoOP, Qtde));
+    texto(lblPesoRegistradoOP, mascara(total.pesoRegistradoOP, Peso));
+    texto(lblQtdeRestanteOP, mascara(total.qtdeRestanteOP, Qtde));
+    texto(lblPesoRestanteOP, mascara(total.pesoRestanteOP, Peso));
+    texto(lblQtdeRegistradaDia, mascara(total.qtdeRegistradoDia, Qtde));
+    texto(lblPesoRegistradoDia, mascara(total.pesoRegistradoDia, Peso));
+    texto(lblQtdeRestanteDia, mascara(total.qtdeRestanteDia, Qtde));
+    texto(lblPesoRestanteDia, mascara(total.pesoRestanteDia, Peso));
+    texto(lblQtdeRegistradaProduto, mascara(total.qtdeRegistradoProduto, Qtde));
+    texto(lblPesoRegistradoProduto, mascara(total.pesoRegistradoProduto, Peso));
+    texto(lblQtdeRestanteProduto, mascara(total.qtdeRestanteProduto, Qtde));
+    texto(lblPesoRestanteProduto, mascara(total.pesoRestanteProduto, Peso));
+    pnlTotalOP->setVisible(total.opVisivel);
+    pnlTotalDia->setVisible(total.diaVisivel);
+    lblQtdeRegistradaProduto->setVisible(total.qtdeProdutoVisivel);
+    lblQtdeRestanteProduto->setVisible(total.qtdeProdutoVisivel);
+    for (QLabel* u : {lblUnidadeOP, lblUnidadeDia})
+        texto(u, QStringLiteral("KG"));
+    texto(lblUnidadeProduto, total.unidadeProduto);
+    texto(lblUnidadeProduto2, total.unidadeProduto);
+
+    // A closed raw-material lot: every input disabled but "&Sair".
+    if (t.bloqueada) {
+        HabilitaControles(this, false);
+        B_Sair->setEnabled(true);
+    }
+}
+
+void TF_PesagemDesossaDetalhe::mostraListas()
+{
+    carrega(cmbOrdemProducao, sessao_->ordens(), QStringLiteral("DESCRICAO_OP"), QStringLiteral("ID_ORDEM_PRODUCAO"));
+    carrega(cmbBalanca, sessao_->balancas(), QStringLiteral("DESCRICAO_BALANCA"), QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"),
+            false);
+    carrega(DBLookupComboBox1, sessao_->especies(), QStringLiteral("DESCRICAO"), QStringLiteral("ID_ESPECIE_GADO"));
+    carrega(DBLookupComboBox2, sessao_->tipificacoes(), QStringLiteral("DESCRICAO"), QStringLiteral("ID_TIPIFICACAO_GADO"));
+    carrega(DBLookupComboBox3, sessao_->qualidades(), QStringLiteral("DESCRICAO"), QStringLiteral("ID_QUALIDADE_CARCACA"));
+    carrega(DBLookupComboBox4, sessao_->enderecos(), QStringLiteral("DESCRICAO"), QStringLiteral("ID_ENDERECO_ALMOXARIFADO"));
+    carrega(cmbRecipiente, sessao_->recipientes(), QStringLiteral("DESCRICAO"), QStringLiteral("ID_RECIPIENTE_INDUSTRIAL"));
+    mostra();
+}
+
+void TF_PesagemDesossaDetalhe::mostraPesagens()
+{
+    const QSignalBlocker bloqueio(cxGrid1);
+    cxGrid1->carrega(sessao_->pesagens());
+}
+
+void TF_PesagemDesossaDetalhe::focaliza(TCampo campo)
+{
+    // The controls as the session left them first: a field it enables takes the focus.
+    mostra();
+    QWidget* destino = nullptr;
+    switch (campo) {
+    case TCampo::Produto: destino = Edit3; break;
+    case TCampo::Lote: destino = Edit4; break;
+    case TCampo::Peso: destino = Edit2; break;
+    case TCampo::Etiqueta: destino = Edit6; break;
+    case TCampo::TaraCarretilha: destino = NumEdit1; break;
+    case TCampo::TaraGancheira: destino = edtTaraGancheira; break;
+    case TCampo::ContadorGancheira: destino = SpinGancheira; break;
+    case TCampo::Recipiente: destino = cmbRecipiente; break;
+    case TCampo::Especie: destino = DBLookupComboBox1; break;
+    }
+    destino->setFocus();
+}
+
+} // namespace talvo
