@@ -3,6 +3,7 @@
 #include "DatabaseError.h"
 #include "RotinasBanco.h"
 #include "SaidaEtiqueta.h"
+#include "SqlEtiquetas.h"
 
 namespace talvo {
 
@@ -55,16 +56,7 @@ void TLayoutCampos::AbreCampos(const QVariant& idLayout, VarianteLayout variante
     const bool thread = variante == VarianteLayout::Thread;
     unicode_ = false;
     Q_Campos.close();
-    Q_Campos.sql() = QStringList{
-        thread ? QStringLiteral("SELECT /*PRG #8214*/ R.ORDEM AS ORDEM_REGISTRO, C.ID_LAYOUT_EXP_CAMPO, C.ID_LAYOUT_EXP_REGISTRO,")
-               : QStringLiteral("SELECT R.ORDEM AS ORDEM_REGISTRO, C.ID_LAYOUT_EXP_CAMPO, C.ID_LAYOUT_EXP_REGISTRO,"),
-        QStringLiteral("       C.ORDEM, C.TIPO, C.FORMATO, C.TAMANHO,"),
-        thread ? QStringLiteral("       C.CONTEUDO, C.NOME, R.FIXO, C.ELIMINA_ESPACO_VAZIO")
-               : QStringLiteral("       C.CONTEUDO, C.NOME, R.FIXO"),
-        QStringLiteral("  FROM TALVO_VEN.LAYOUT_EXP_CAMPO C"),
-        QStringLiteral("  JOIN TALVO_VEN.LAYOUT_EXP_REGISTRO R ON R.ID_LAYOUT_EXP_REGISTRO = C.ID_LAYOUT_EXP_REGISTRO"),
-        QStringLiteral(" WHERE R.ID_LAYOUT_EXP = :ID_LAYOUT_EXP"),
-        QStringLiteral(" ORDER BY R.ORDEM, C.ORDEM")};
+    Q_Campos.sql() = thread ? sqletiquetas::CamposLayoutThread : sqletiquetas::CamposLayout;
     Q_Campos.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setValue(idLayout);
     Q_Campos.open();
 }

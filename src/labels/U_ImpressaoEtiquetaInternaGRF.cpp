@@ -5,6 +5,7 @@
 #include "GradeDados.h"
 #include "Interacao.h"
 #include "RotinasBanco.h"
+#include "SqlEtiquetas.h"
 #include "U_ImpressaoEtiquetaInternaGRF_Enviar.h"
 #include "U_PortaImpressao.h"
 
@@ -158,20 +159,8 @@ TF_ImpressaoEtiquetaInternaGRF::TF_ImpressaoEtiquetaInternaGRF(QWidget* parent) 
     resize(560, 380);
 
     // A package is checked from the start when a layout in use needs it.
-    Q_Pacotes.sql() << QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1")
-                    << QStringLiteral("                           FROM TALVO_VEN.LAYOUT_EXP_GRF G")
-                    << QStringLiteral("                          WHERE G.ID_PACOTE_GRF = P.ID_PACOTE_GRF")
-                    << QStringLiteral("                            AND G.ID_LAYOUT_EXP IN (SELECT C.NUMERO")
-                    << QStringLiteral("                                                      FROM TALVO.CLAUSULA_IN C")
-                    << QStringLiteral("                                                     WHERE C.CHAVE = :CHAVE))")
-                    << QStringLiteral("            THEN 1 ELSE 0 END AS SELECIONADO,")
-                    << QStringLiteral("       P.ID_PACOTE_GRF, P.DESCRICAO")
-                    << QStringLiteral("  FROM TALVO_PCP.PACOTE_GRF P")
-                    << QStringLiteral(" ORDER BY P.ID_PACOTE_GRF");
-    Q_Layouts.sql() << QStringLiteral("SELECT L.ID_LAYOUT_EXP, L.DESCRICAO")
-                    << QStringLiteral("  FROM TALVO_VEN.LAYOUT_EXP L")
-                    << QStringLiteral(" WHERE L.ID_LAYOUT_EXP IN (SELECT C.NUMERO FROM TALVO.CLAUSULA_IN C WHERE C.CHAVE = :CHAVE)")
-                    << QStringLiteral(" ORDER BY L.ID_LAYOUT_EXP");
+    Q_Pacotes.sql() = sqletiquetas::PacotesGrf;
+    Q_Layouts.sql() = sqletiquetas::LayoutsGrf;
 
     ConectaProtegido(btnSelecionarTodos, &QPushButton::clicked, this,
                      [this] { pacotes_->selecionaTodas([](bool) { return true; }); });

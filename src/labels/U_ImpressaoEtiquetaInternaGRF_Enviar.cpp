@@ -5,6 +5,7 @@
 #include "Interacao.h"
 #include "RotinasBanco.h"
 #include "SaidaEtiqueta.h"
+#include "SqlEtiquetas.h"
 
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -24,7 +25,7 @@ const QString Status = QStringLiteral("STATUS");
 QString ConteudoArquivo(const QVariant& idArquivo)
 {
     Query q;
-    q.sql() << QStringLiteral("SELECT A.ARQUIVO FROM TALVO_PCP.ARQUIVOS_GRF A WHERE A.ID_ARQUIVOS_GRF = :ID_ARQUIVOS_GRF");
+    q.sql() = sqletiquetas::ConteudoArquivoGrf;
     q.paramByName(QStringLiteral("ID_ARQUIVOS_GRF")).setValue(idArquivo);
     q.open();
     return q.fieldByName(QStringLiteral("ARQUIVO")).asString();
@@ -69,12 +70,7 @@ TF_ImpressaoEtiquetaInternaGRF_Enviar::TF_ImpressaoEtiquetaInternaGRF_Enviar(con
     conteudo->addWidget(divisao);
     resize(680, 420);
 
-    Q_Arquivos.sql() << QStringLiteral("SELECT 1 AS SELECIONADO, A.ID_ARQUIVOS_GRF, A.NOME_ARQUIVO,")
-                     << QStringLiteral("       P.DESCRICAO AS DESCRICAO_PACOTE, RPAD(' ', 254) AS STATUS")
-                     << QStringLiteral("  FROM TALVO_PCP.ARQUIVOS_GRF A")
-                     << QStringLiteral("  JOIN TALVO_PCP.PACOTE_GRF P ON P.ID_PACOTE_GRF = A.ID_PACOTE_GRF")
-                     << QStringLiteral(" WHERE A.ID_PACOTE_GRF IN (SELECT C.NUMERO FROM TALVO.CLAUSULA_IN C WHERE C.CHAVE = :CHAVE)")
-                     << QStringLiteral(" ORDER BY A.ID_PACOTE_GRF, A.ID_ARQUIVOS_GRF");
+    Q_Arquivos.sql() = sqletiquetas::ArquivosGrf;
 
     ConectaProtegido(B_Enviar, &QToolButton::clicked, this, [this] { B_EnviarClick(); });
 }
@@ -142,11 +138,7 @@ bool TF_ImpressaoEtiquetaInternaGRF_Enviar::EnviaArquivo(int linha, const QStrin
 
     // Logged and committed at once: a later failure must not undo the record of a file sent.
     Query log;
-    log.sql() << QStringLiteral("INSERT INTO TALVO_PCP.ARQUIVOS_GRF_IMPRESSAO")
-              << QStringLiteral("  (ID_ARQUIVOS_GRF_IMPRESSAO, ID_ARQUIVOS_GRF, DESCRICAO_PACOTE, NOME_ARQUIVO,")
-              << QStringLiteral("   DATA_IMPRESSAO, USUARIO_IMPRESSAO, ESTACAO_TRABALHO, PORTA_IMPRESSAO)")
-              << QStringLiteral("VALUES (nextval('TALVO_PCP.SQ_ARQUIVOS_GRF_IMPRESSAO'), :ID_ARQUIVOS_GRF, :DESCRICAO_PACOTE,")
-              << QStringLiteral("        :NOME_ARQUIVO, localtimestamp(0), :USUARIO_IMPRESSAO, :ESTACAO_TRABALHO, :PORTA_IMPRESSAO)");
+    log.sql() = sqletiquetas::LogArquivoGrf;
     log.paramByName(QStringLiteral("ID_ARQUIVOS_GRF")).setValue(id);
     log.paramByName(QStringLiteral("DESCRICAO_PACOTE")).setValue(cxGrid1->valor(linha, QStringLiteral("DESCRICAO_PACOTE")));
     log.paramByName(QStringLiteral("NOME_ARQUIVO")).setValue(cxGrid1->valor(linha, QStringLiteral("NOME_ARQUIVO")));

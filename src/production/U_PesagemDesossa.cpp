@@ -4,6 +4,7 @@
 #include "GradeDados.h"
 #include "Interacao.h"
 #include "RotinasBanco.h"
+#include "SqlEntradaProducao.h"
 #include "U_ControleParadaProducao.h"
 
 #include <QCheckBox>
@@ -295,27 +296,7 @@ void TF_PesagemDesossa::FormShow()
     NomeTerminal = talvo::NomeTerminal().toUpper();
 
     Q_Linha.close();
-    Q_Linha.sql() = QStringList{
-        QStringLiteral("SELECT L.ID_LINHA_PRODUCAO, L.CODIGO_EMPRESA, L.DESCRICAO, L.CODIGO_ALMOXARIFADO_PRODUCAO,"),
-        QStringLiteral("       L.ID_ENDERECO_ALMOXARIFADO, L.FORMA_ENTRADA_PADRAO, L.CODIGO_FABRICA,"),
-        QStringLiteral("       L.UTILIZA_RETORNO_MATERIA_PRIMA, L.TP_MOV_ENTRADA_RETORNO_DES, TM.ESPECIE_RELACIONADA,"),
-        QStringLiteral("       L.POSSUI_ETAPAS_PRODUCAO, L.LOCALIZA_OP_SAID_PROD_CODBARRA, L.ID_LAYOUT_ETQ_ENTRADA_DESOSSA,"),
-        QStringLiteral("       LE.DESCRICAO AS DESCRICAO_ETIQUETA, LE.ATIVO AS ETIQUETA_ATIVA, L.GERA_MATERIA_PRIMA_PRODUTO,"),
-        QStringLiteral("       L.EXIBIR_QNTD_PROG_ENT_PROD, L.PERMITIR_SUBST_MP_ENT_PROD, L.TIPO_PROCESSO,"),
-        QStringLiteral("       L.BLOQUEIA_MATERIA_PRIMA_VENCIDA"),
-        QStringLiteral("  FROM TALVO_PCP.LINHA_PRODUCAO L"),
-        QStringLiteral("  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = L.CODIGO_EMPRESA"),
-        QStringLiteral("  JOIN TALVO_PCP.USUARIO_LINHA_PRODUCAO U ON U.ID_LINHA_PRODUCAO = L.ID_LINHA_PRODUCAO"),
-        QStringLiteral("  LEFT JOIN TALVO_MAT.TIPO_MOVIMENTACAO TM ON L.TP_MOV_ENTRADA_RETORNO_DES = TM.CODIGO_TIPO_MOVIMENTACAO"),
-        QStringLiteral("  LEFT JOIN TALVO_VEN.LAYOUT_EXP LE ON LE.ID_LAYOUT_EXP = L.ID_LAYOUT_ETQ_ENTRADA_DESOSSA"),
-        QStringLiteral(" WHERE TALVO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1"),
-        QStringLiteral("   AND L.TIPO_PROCESSO IN ('D', 'T', 'I', 'M')"),
-        QStringLiteral("   AND L.ATIVA = 1"),
-        QStringLiteral("   AND U.USUARIO = TRIM(session_user)"),
-        QStringLiteral("   AND ((:VERSAO_CONTROLE_ESTOQUE = 1) OR"),
-        QStringLiteral("        ((:VERSAO_CONTROLE_ESTOQUE = 2) AND (NVL(L.FORMA_ENTRADA_PADRAO, 'X') <> 'M')))"),
-        QStringLiteral(" ORDER BY L.DESCRICAO"),
-    };
+    Q_Linha.sql() = sqlentrada::Linhas;
     Q_Linha.paramByName(QStringLiteral("VERSAO_CONTROLE_ESTOQUE"))
         .setValue(LeConfig(QStringLiteral("VERSAO_CONTROLE_ESTOQUE")).toDouble());
     Q_Linha.open();
@@ -330,13 +311,7 @@ void TF_PesagemDesossa::FormShow()
     Q_Linha.first();
 
     Q_LinhaPadrao.close();
-    Q_LinhaPadrao.sql() = QStringList{
-        QStringLiteral("select l.id_linha_producao"),
-        QStringLiteral("  from TALVO_PCP.LINHA_PRODUCAO l"),
-        QStringLiteral(" where TALVO.PERMISSAO_EMPRESA(l.codigo_empresa) = 1"),
-        QStringLiteral("   and l.codigo_empresa = :codigo_empresa"),
-        QStringLiteral("   and l.tipo_processo = 'D'"),
-    };
+    Q_LinhaPadrao.sql() = sqlentrada::LinhaPadrao;
     Q_LinhaPadrao.paramByName(QStringLiteral("codigo_empresa")).setValue(EmpresaAtual());
     Q_LinhaPadrao.open();
     const qint64 linhaPadrao =
@@ -411,19 +386,7 @@ void TF_PesagemDesossa::AjustaTelaLinha()
 void TF_PesagemDesossa::abreProcessos()
 {
     Q_Processo.close();
-    Q_Processo.sql() = QStringList{
-        QStringLiteral("SELECT LP.ID_LINHA_PRODUCAO_PROCESSO, LP.ID_LINHA_PRODUCAO, P.ID_PROCESSO,"),
-        QStringLiteral("       P.DESCRICAO AS DESCRICAO_PROCESSO, LP.SEQUENCIA,"),
-        QStringLiteral("       LP.PESAGEM_ENTRADA,"),
-        QStringLiteral("       CASE WHEN LP.PESAGEM_ENTRADA = 'A' THEN 'Automática' ELSE 'Manual' END AS DESCRICAO_ENTRADA,"),
-        QStringLiteral("       LP.PESAGEM_SAIDA,"),
-        QStringLiteral("       CASE WHEN LP.PESAGEM_SAIDA = 'A' THEN 'Automática' ELSE 'Manual' END AS DESCRICAO_SAIDA,"),
-        QStringLiteral("       LP.AGRUPAR, LP.IMPRIMIR_ETIQUETA"),
-        QStringLiteral("  FROM TALVO_PCP.PROCESSO P"),
-        QStringLiteral("  JOIN TALVO_PCP.LINHA_PRODUCAO_PROCESSO LP ON LP.ID_PROCESSO = P.ID_PROCESSO"),
-        QStringLiteral(" WHERE LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
-        QStringLiteral(" ORDER BY LP.SEQUENCIA"),
-    };
+    Q_Processo.sql() = sqlentrada::Processos;
     Q_Processo.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setValue(linha(QStringLiteral("ID_LINHA_PRODUCAO")));
     Q_Processo.open();
     const QSignalBlocker bloqueio(cmbProcessos);
@@ -439,9 +402,7 @@ bool TF_PesagemDesossa::UsaProducaoPorLocal()
 {
     try {
         Query q;
-        q.sql() << QStringLiteral("select nvl(p.producao_por_local,0) as producao_por_local")
-                << QStringLiteral("  from TALVO_PCP.PARAMETROS p")
-                << QStringLiteral(" where p.codigo_empresa = :codigo_empresa");
+        q.sql() = sqlentrada::ProducaoPorLocal;
         q.paramByName(QStringLiteral("codigo_empresa")).setValue(linha(QStringLiteral("CODIGO_EMPRESA")));
         q.open();
         return !q.isEmpty() && q.fieldByName(QStringLiteral("producao_por_local")).asInteger() == 1;
@@ -454,11 +415,7 @@ int TF_PesagemDesossa::LocalProducaoUsuario()
 {
     try {
         Query q;
-        q.sql() << QStringLiteral("select t.id_local_producao")
-                << QStringLiteral("  from TALVO_PCP.PARAMETROS p, TALVO_PCP.LOCAL_PRODUCAO_USUARIO t")
-                << QStringLiteral(" where p.Id_Parametros = t.id_parametros")
-                << QStringLiteral("   and p.codigo_empresa = :codigo_empresa")
-                << QStringLiteral("   and UPPER(t.usuario) = UPPER(session_user)");
+        q.sql() = sqlentrada::LocalDoUsuario;
         q.paramByName(QStringLiteral("codigo_empresa")).setValue(linha(QStringLiteral("CODIGO_EMPRESA")));
         q.open();
         return q.isEmpty() ? -1 : int(q.fieldByName(QStringLiteral("id_local_producao")).asInteger());
@@ -500,12 +457,7 @@ void TF_PesagemDesossa::B_LocalizaClick()
     }
 
     Q_Parametros.close();
-    Q_Parametros.sql() = QStringList{
-        QStringLiteral("select controla_producao_terminal, RECLAS_PRODUTOS_ENTR_DESOSSA,"),
-        QStringLiteral("       LOCALIZA_MATERIA_PRIMA_DESOSSA, utiliza_controle_paradas"),
-        QStringLiteral("  from talvo_pcp.parametros"),
-        QStringLiteral(" where codigo_empresa = :codigo_empresa"),
-    };
+    Q_Parametros.sql() = sqlentrada::Parametros;
     Q_Parametros.paramByName(QStringLiteral("codigo_empresa")).setValue(linha(QStringLiteral("CODIGO_EMPRESA")));
     Q_Parametros.open();
     const QVariant controlaTerminal = Q_Parametros.valorAtual(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"));
@@ -513,78 +465,7 @@ void TF_PesagemDesossa::B_LocalizaClick()
     lblTerminal->setVisible(terminalVisivel_);
     lblAliasTerminal->setVisible(terminalVisivel_);
 
-    Q_PesagemDesossa.sql() = QStringList{
-        QStringLiteral("SELECT /*PRG #4814*/ Y.*"),
-        QStringLiteral("  FROM (SELECT X.*,"),
-        QStringLiteral("               CASE WHEN X.D_SITUACAO_TABELA_PCP = 'Iniciada' AND X.SITUACAO_HISTORICO NOT IN ('A', 'E')"),
-        QStringLiteral("                    THEN 'Programada'"),
-        QStringLiteral("                    ELSE X.D_SITUACAO_TABELA_PCP END AS SITUACAO_TABELA_PCP,"),
-        QStringLiteral("               CASE WHEN X.D_SITUACAO_TABELA_PCP = 'Programada' AND X.SITUACAO_HISTORICO NOT IN ('A', 'E', 'S')"),
-        QStringLiteral("                    THEN 'Programada'"),
-        QStringLiteral("                    WHEN X.SITUACAO_HISTORICO IN ('A', 'E') THEN 'Ativa'"),
-        QStringLiteral("                    WHEN X.SITUACAO_HISTORICO NOT IN ('A', 'E') THEN 'Desativada'"),
-        QStringLiteral("                    ELSE X.D_SITUACAO_TABELA_PCP END AS SITUACAO_OP"),
-        QStringLiteral("          FROM (SELECT SUM(CASE WHEN NVL(ORDP.CODIGO_UNIDADE_MEDIDA, 'UN') = 'KG' THEN NVL(PESD.PESO, 0)"),
-        QStringLiteral("                                WHEN PESD.ID_PESAGEM_DESOSSA IS NULL THEN 0"),
-        QStringLiteral("                                ELSE 1 END) AS PESADAS,"),
-        QStringLiteral("                       :ID_LOCAL_PRODUCAO AS ID_LOCAL_PRODUCAO,"),
-        QStringLiteral("                       CASE WHEN NVL(P.PRODUCAO_POR_LOCAL, 0) = 1"),
-        QStringLiteral("                            THEN (SELECT LOC.ID_LOCAL_PRODUCAO::text || ' - ' || LOC.DESCRICAO"),
-        QStringLiteral("                                    FROM TALVO_PCP.LOCAL_PRODUCAO LOC"),
-        QStringLiteral("                                   WHERE LOC.ID_LOCAL_PRODUCAO = :ID_LOCAL_PRODUCAO)"),
-        QStringLiteral("                            ELSE PROC.DESCRICAO END AS DESCRICAO_LOCAL,"),
-        QStringLiteral("                       ORDP.ID_ORDEM_PRODUCAO, ORDP.ID_PROCEDENCIA, ORDP.CODIGO_EMPRESA, ORDP.DATA,"),
-        QStringLiteral("                       ORDP.DATA_ABATE, ORDP.QUANTIDADE, ORDP.SITUACAO, ORDP.PLACA,"),
-        QStringLiteral("                       ORDP.CODIGO_UNIDADE_MEDIDA, ORDP.OBSERVACAO AS OBSERVACAO_ORDEM_PRODUCAO,"),
-        QStringLiteral("                       ORDP.ID_TABELA_PCP, PROC.DESCRICAO AS DESCRICAO_PROCEDENCIA,"),
-        QStringLiteral("                       SUBSTR(TALVO_PCP.PKG_HISTORICO_HORAS_TABELA_PCP_SITUACAO_TABELA_PCP(ORDP.ID_TABELA_PCP), 1, 30)"),
-        QStringLiteral("                         AS D_SITUACAO_TABELA_PCP,"),
-        QStringLiteral("                       SUBSTR(TALVO_PCP.PKG_HISTORICO_HORAS_TABELA_PCP_SITUACAO_HISTORICO(ORDP.ID_TABELA_PCP), 1, 1)"),
-        QStringLiteral("                         AS SITUACAO_HISTORICO,"),
-        QStringLiteral("                       T.ID_FAMILIA, F.DESCRICAO AS DESC_FAMILIA, T.DESCRICAO AS DESCRICAO_TABELA_PCP,"),
-        QStringLiteral("                       TP.OPERACAO,"),
-        QStringLiteral("                       (SELECT COUNT(*) FROM TALVO_PCP.ITEM_TABELA_PCP ITP"),
-        QStringLiteral("                         WHERE ITP.ID_TABELA_PCP = ORDP.ID_TABELA_PCP"),
-        QStringLiteral("                           AND ITP.ID_ORDEM_VENDA IS NOT NULL) AS OP_EXPORTACAO,"),
-        QStringLiteral("                       PR.CODIGO_PRODUTO, PR.DESCRICAO AS DESCRICAO_PRODUTO, PL.NUMERO_LOTE,"),
-        QStringLiteral("                       PL.DESCRICAO AS DESCRICAO_LOTE, PL.ID_PARAMETRO_LOTE, T.ORIGEM,"),
-        QStringLiteral("                       NULL::numeric AS LOTE_ABATE, PR.FORMA_MOVIMENTACAO, TP.LOTE_ABATE_ETIQUETA,"),
-        QStringLiteral("                       ORDP.ID_TABELA_PCP::text || ' - ' || T.DESCRICAO AS DESC_QUEBRA, T.PRIORIDADE"),
-        QStringLiteral("                  FROM TALVO_PCP.ORDEM_PRODUCAO ORDP"),
-        QStringLiteral("                  JOIN TALVO_PCP.PROCEDENCIA PROC ON ORDP.ID_PROCEDENCIA = PROC.ID_PROCEDENCIA"),
-        QStringLiteral("                  LEFT JOIN TALVO_PEC.PESAGEM_DESOSSA PESD ON PESD.ID_ORDEM_PRODUCAO = ORDP.ID_ORDEM_PRODUCAO"),
-        QStringLiteral("                  LEFT JOIN TALVO_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = ORDP.ID_TABELA_PCP"),
-        QStringLiteral("                  LEFT JOIN TALVO_PCP.FAMILIA F ON F.ID_FAMILIA = T.ID_FAMILIA"),
-        QStringLiteral("                  LEFT JOIN TALVO_PCP.PARAMETROS P ON P.CODIGO_EMPRESA = ORDP.CODIGO_EMPRESA"),
-        QStringLiteral("                  JOIN TALVO_PCP.TABELA_PCP TP ON TP.ID_TABELA_PCP = ORDP.ID_TABELA_PCP"),
-        QStringLiteral("                  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = ORDP.SEQUENCIAL_PRODUTO"),
-        QStringLiteral("                  JOIN TALVO_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO"),
-        QStringLiteral("                  LEFT JOIN TALVO_PCP.PARAMETRO_LOTE PL ON PL.ID_PARAMETRO_LOTE = ORDP.ID_PARAMETRO_LOTE"),
-        QStringLiteral("                  LEFT JOIN TALVO_PEC.LOTE_ABATE LO ON LO.ID_LOTE_ABATE = ORDP.ID_LOTE_ABATE"),
-        QStringLiteral("                 WHERE ((L.TIPO_PROCESSO = 'T' AND TP.OPERACAO = 'R')"),
-        QStringLiteral("                        OR (L.TIPO_PROCESSO = 'M' AND TP.OPERACAO IN ('R', 'C'))"),
-        QStringLiteral("                        OR L.TIPO_PROCESSO <> 'T')"),
-        QStringLiteral("                   AND NVL(PESD.ID_LOCAL_PRODUCAO, :ID_LOCAL_PRODUCAO) = :ID_LOCAL_PRODUCAO"),
-        QStringLiteral("                   AND TP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
-        QStringLiteral("                   AND T.DATA_PROGRAMACAO = :DATA_DESOSSA"),
-        QStringLiteral("                   AND NVL(ORDP.ID_PROCESSO, 0) = CASE WHEN :ID_PROCESSO = 0 THEN NVL(ORDP.ID_PROCESSO, 0)"),
-        QStringLiteral("                                                       ELSE :ID_PROCESSO END"),
-        QStringLiteral("                   AND NVL(TALVO_PCP.PKG_LINHA_PRODUCAO_VISUALIZAOPTURNO(T.ID_TABELA_PCP, L.ID_LINHA_PRODUCAO, 'M'), 1) = 1"),
-        QStringLiteral("                   AND ((:CONTROLA_PRODUCAO_TERMINAL = 1"),
-        QStringLiteral("                         AND EXISTS (SELECT 1"),
-        QStringLiteral("                                       FROM TALVO_PCP.ORDEM_PRODUCAO_TERMINAL OPT"),
-        QStringLiteral("                                       JOIN TALVO_PCP.PARAMETRO_BALANCA PB"),
-        QStringLiteral("                                         ON PB.ID_PARAMETRO_BALANCA = OPT.ID_PARAMETRO_BALANCA"),
-        QStringLiteral("                                      WHERE OPT.ID_ORDEM_PRODUCAO = ORDP.ID_ORDEM_PRODUCAO"),
-        QStringLiteral("                                        AND PB.ESTACAO = :TERMINAL))"),
-        QStringLiteral("                        OR :CONTROLA_PRODUCAO_TERMINAL = 0)"),
-        QStringLiteral("                 GROUP BY ORDP.ID_ORDEM_PRODUCAO, PROC.ID_PROCEDENCIA, T.ID_TABELA_PCP, F.ID_FAMILIA,"),
-        QStringLiteral("                          P.ID_PARAMETROS, TP.ID_TABELA_PCP, PR.SEQUENCIAL_PRODUTO, L.ID_LINHA_PRODUCAO,"),
-        QStringLiteral("                          PL.ID_PARAMETRO_LOTE) X) Y"),
-        QStringLiteral(" WHERE (:FILTRA_SITUACAO = 0"),
-        QStringLiteral("        OR Y.SITUACAO_OP IN (:PROGRAMADA, :ATIVA, :DESATIVADA))"),
-        QStringLiteral(" ORDER BY Y.PRIORIDADE, Y.ID_TABELA_PCP, TO_NUMBER(Y.CODIGO_PRODUTO)"),
-    };
+    Q_PesagemDesossa.sql() = sqlentrada::Entradas;
     Q_PesagemDesossa.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setValue(linha(QStringLiteral("ID_LINHA_PRODUCAO")));
     Q_PesagemDesossa.paramByName(QStringLiteral("DATA_DESOSSA")).setValue(QDateTime(AdrockDateTimeEdit1->date(), QTime()));
     Q_PesagemDesossa.paramByName(QStringLiteral("ID_LOCAL_PRODUCAO")).setValue(LocalProducao);
@@ -605,16 +486,7 @@ void TF_PesagemDesossa::B_LocalizaClick()
 
     parametro_balanca = false;
     Q_Parametro_Balanca.close();
-    Q_Parametro_Balanca.sql() = QStringList{
-        QStringLiteral("SELECT P.*, B.NOME_MODELO_BALANCA, NVL(B.ROTINA, 'F') ROTINA,"),
-        QStringLiteral("       NVL(PBI.ID_PARAMETRO_BALANCA_ITEM, 0) ID_PARAMETRO_BALANCA_ITEM"),
-        QStringLiteral("  FROM TALVO_PCP.PARAMETRO_BALANCA P"),
-        QStringLiteral("  LEFT JOIN TALVO_PCP.PARAMETRO_BALANCA_ITEM PBI ON P.ID_PARAMETRO_BALANCA = PBI.ID_PARAMETRO_BALANCA"),
-        QStringLiteral("  LEFT JOIN TALVO_PCP.BALANCA B ON PBI.ID_BALANCA = B.ID_BALANCA"),
-        QStringLiteral(" WHERE NVL(PBI.PADRAO, 1) = 1"),
-        QStringLiteral("   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
-        QStringLiteral("   AND P.ESTACAO = :ESTACAO"),
-    };
+    Q_Parametro_Balanca.sql() = sqlentrada::ParametroBalanca;
     Q_Parametro_Balanca.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(linha(QStringLiteral("CODIGO_EMPRESA")));
     Q_Parametro_Balanca.paramByName(QStringLiteral("ESTACAO")).setValue(NomeTerminal);
     Q_Parametro_Balanca.open();

@@ -4,6 +4,7 @@
 #include "GradeDados.h"
 #include "Interacao.h"
 #include "Relatorio.h"
+#include "SqlEntradaProducao.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -276,82 +277,12 @@ TCF_PesagemDesossaImpressao::TipoImpressao TCF_PesagemDesossaImpressao::tipoImpr
 TF_PesagemDesossaImpressao::TF_PesagemDesossaImpressao(const ContextoEntradaProducao& contexto, QWidget* parent)
     : TCF_PesagemDesossaImpressao(parent), contexto_(contexto)
 {
-    // Joins and filters shared by the analytic and the summary rows.
-    const QStringList origem = {
-        "  FROM (SELECT :QUEBRA_QUALIDADE AS QUEBRA FROM DUAL) P,",
-        "       TALVO_VEN.PRODUTO PROD,",
-        "       TALVO_PCP.PROCEDENCIA PROC,",
-        "       TALVO_PCP.ORDEM_PRODUCAO ORDP,",
-        "       TALVO_PEC.PESAGEM_DESOSSA PESD",
-        "       LEFT JOIN TALVO_PEC.ESPECIE_GADO ESPG ON ESPG.ID_ESPECIE_GADO = PESD.ID_ESPECIE_GADO",
-        "       LEFT JOIN TALVO_PEC.QUALIDADE_CARCACA QUAL ON QUAL.ID_QUALIDADE_CARCACA = PESD.ID_QUALIDADE_CARCACA",
-        " WHERE PROD.SEQUENCIAL_PRODUTO = PESD.SEQUENCIAL_PRODUTO",
-        "   AND PROC.ID_PROCEDENCIA = ORDP.ID_PROCEDENCIA",
-        "   AND ORDP.ID_ORDEM_PRODUCAO = PESD.ID_ORDEM_PRODUCAO",
-        "   AND ORDP.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-        "   AND ORDP.DATA = :DATA_DESOSSA",
-        "   AND PESD.ID_ORDEM_PRODUCAO = :ORDEM_PRODUCAO",
-    };
-    const QStringList colunas = {
-        "       ORDP.ID_ORDEM_PRODUCAO, ORDP.ID_PROCEDENCIA, ORDP.CODIGO_EMPRESA, ORDP.QUANTIDADE,",
-        "       ORDP.PLACA, ORDP.NUMERO_CERTIFICADO,",
-        "       PROD.CODIGO_PRODUTO, PROD.DESCRICAO AS DESCRICAO_PRODUTO,",
-        "       PROC.DESCRICAO AS DESCRICAO_PROCEDENCIA,",
-        "       ESPG.DESCRICAO AS DESCRICAO_ESPECIE_GADO,",
-        "       CASE P.QUEBRA WHEN 1 THEN QUAL.ID_QUALIDADE_CARCACA ELSE 0 END AS ID_QUALIDADE_CARCACA,",
-        "       CASE P.QUEBRA WHEN 1 THEN QUAL.DESCRICAO ELSE '' END AS DESCRICAO_QUALIDADE_CARCACA,",
-        "       PESD.ID_ESPECIE_GADO,",
-        "       CASE P.QUEBRA WHEN 1 THEN PESD.ID_QUALIDADE_CARCACA ELSE 0 END AS QUALIDADE_PESAGEM,",
-        "       PESD.SEQUENCIAL_PRODUTO,",
-    };
-
-    Q_Relatorio.sql() << "SELECT /*PRG# 5108*/ DISTINCT" << colunas
-                      << "       :DATA_DESOSSA AS DATA,"
-                      << "       PESD.TARA_GANCHEIRA, PESD.TARA_CARRETILHA"
-                      << origem << " ORDER BY PESD.ID_ESPECIE_GADO, PROD.CODIGO_PRODUTO, ID_QUALIDADE_CARCACA";
-
-    Q_RelatorioSintetico.sql()
-        << "SELECT /*PRG# 5108*/" << colunas
-        << "       ORDP.SEQUENCIAL_PRODUTO AS SEQUENCIAL_PRODUTO_ORDEM,"
-        << "       :DATA_DESOSSA AS DATA,"
-        << "       COUNT(PESD.PESO) AS TOTAL_PECAS,"
-        << "       SUM(PESD.PESO) AS TOTAL_PESO"
-        << origem
-        << " GROUP BY ORDP.ID_ORDEM_PRODUCAO, ORDP.ID_PROCEDENCIA, ORDP.CODIGO_EMPRESA, ORDP.QUANTIDADE,"
-        << "          ORDP.PLACA, ORDP.NUMERO_CERTIFICADO, PROD.CODIGO_PRODUTO, PROD.DESCRICAO, PROC.DESCRICAO,"
-        << "          ESPG.DESCRICAO,"
-        << "          CASE P.QUEBRA WHEN 1 THEN QUAL.ID_QUALIDADE_CARCACA ELSE 0 END,"
-        << "          CASE P.QUEBRA WHEN 1 THEN QUAL.DESCRICAO ELSE '' END,"
-        << "          PESD.ID_ESPECIE_GADO,"
-        << "          CASE P.QUEBRA WHEN 1 THEN PESD.ID_QUALIDADE_CARCACA ELSE 0 END,"
-        << "          PESD.SEQUENCIAL_PRODUTO, ORDP.SEQUENCIAL_PRODUTO, :DATA_DESOSSA"
-        << " ORDER BY PESD.ID_ESPECIE_GADO, PROD.CODIGO_PRODUTO, ID_QUALIDADE_CARCACA";
-
-    Q_Peso.sql() << "SELECT /*PRG# 5108*/ PESD.PESO"
-                 << "  FROM TALVO_PEC.PESAGEM_DESOSSA PESD"
-                 << " WHERE PESD.ID_ORDEM_PRODUCAO = :ORDEM_PRODUCAO"
-                 << "   AND PESD.ID_QUALIDADE_CARCACA = CASE :QUALIDADE WHEN 0 THEN PESD.ID_QUALIDADE_CARCACA ELSE :QUALIDADE END"
-                 << "   AND PESD.ID_ESPECIE_GADO = :ESPECIE"
-                 << "   AND PESD.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"
-                 << " ORDER BY PESD.NUMERO";
-
-    Q_SomaProduto.sql()
-        << "SELECT /*PRG# 5108*/ SUM(PESD.PESO) AS PESO, COUNT(*) AS QUANTIDADE,"
-        << "       ROUND(SUM(NVL(PESD.TARA_GANCHEIRA, 0) + NVL(PESD.TARA_CARRETILHA, 0) + NVL(PESD.TARA_BALANCIM, 0))"
-        << "             / COUNT(*), 3) AS TARA_MEDIA"
-        << "  FROM TALVO_PEC.PESAGEM_DESOSSA PESD"
-        << " WHERE PESD.ID_ORDEM_PRODUCAO = :ORDEM_PRODUCAO"
-        << "   AND PESD.ID_ESPECIE_GADO = :ESPECIE"
-        << "   AND PESD.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO";
-
-    Q_SomaEspecie.sql() << "SELECT /*PRG# 5108*/ SUM(PESD.PESO) AS PESO, COUNT(*) AS QUANTIDADE"
-                        << "  FROM TALVO_PEC.PESAGEM_DESOSSA PESD"
-                        << " WHERE PESD.ID_ORDEM_PRODUCAO = :ORDEM_PRODUCAO"
-                        << "   AND PESD.ID_ESPECIE_GADO = :ESPECIE";
-
-    Q_SomaTotal.sql() << "SELECT /*PRG# 5108*/ SUM(PESD.PESO) AS PESO, COUNT(*) AS QUANTIDADE"
-                      << "  FROM TALVO_PEC.PESAGEM_DESOSSA PESD"
-                      << " WHERE PESD.ID_ORDEM_PRODUCAO = :ORDEM_PRODUCAO";
+    Q_Relatorio.sql() = sqlentrada::RelatorioAnalitico;
+    Q_RelatorioSintetico.sql() = sqlentrada::RelatorioSintetico;
+    Q_Peso.sql() = sqlentrada::PesosDoProduto;
+    Q_SomaProduto.sql() = sqlentrada::SomaProduto;
+    Q_SomaEspecie.sql() = sqlentrada::SomaEspecie;
+    Q_SomaTotal.sql() = sqlentrada::SomaTotal;
 
     EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
     EventoImprimeFilho = [this](QObject* sender) { B_VisualizaClick(sender); };

@@ -6,6 +6,7 @@
 #include "Interacao.h"
 #include "InteracaoDialogos.h"
 #include "RotinasBanco.h"
+#include "SqlEntradaProducao.h"
 #include "U_ControleParadaProducao.h"
 #include "U_LoginLiberacaoPesagemDessosa.h"
 #include "U_PesagemDesossaDetalhe.h"
@@ -57,14 +58,7 @@ void TF_PesagemDesossa::btnPararClick()
 QVariant TF_PesagemDesossa::VerificaSituacaoOP()
 {
     Query q;
-    q.sql() << QStringLiteral("SELECT CASE WHEN D_SITUACAO_TABELA_PCP = 'Iniciada' AND SITUACAO_HISTORICO NOT IN ('A', 'E')")
-            << QStringLiteral("            THEN 'Programada'")
-            << QStringLiteral("            ELSE D_SITUACAO_TABELA_PCP END AS SITUACAO_TABELA_PCP")
-            << QStringLiteral("  FROM (SELECT SUBSTR(talvo_pcp.pkg_historico_horas_tabela_pcp_situacao_tabela_pcp(:ID_TABELA_PCP), 1, 30)")
-            << QStringLiteral("                 AS D_SITUACAO_TABELA_PCP,")
-            << QStringLiteral("               SUBSTR(talvo_pcp.pkg_historico_horas_tabela_pcp_situacao_historico(:id_tabela_pcp), 1, 1)")
-            << QStringLiteral("                 AS SITUACAO_HISTORICO")
-            << QStringLiteral("          FROM DUAL) S");
+    q.sql() = sqlentrada::SituacaoOrdem;
     q.paramByName(QStringLiteral("ID_TABELA_PCP")).setValue(ordem(QStringLiteral("ID_TABELA_PCP")));
     q.open();
     return q.isEmpty() ? QVariant() : q.fieldByName(QStringLiteral("SITUACAO_TABELA_PCP")).value();
@@ -73,8 +67,7 @@ QVariant TF_PesagemDesossa::VerificaSituacaoOP()
 void TF_PesagemDesossa::FinalizaOP()
 {
     Query q;
-    q.sql() << QStringLiteral("SELECT /*PRG# 7994*/")
-            << QStringLiteral("   talvo_pcp.pkg_historico_horas_tabela_pcp_ativa_desativa(:p_id_tabela_pcp, :p_motivo_parada, 'E')");
+    q.sql() = sqlentrada::FinalizaOrdem;
     q.paramByName(QStringLiteral("p_id_tabela_pcp")).setValue(ordem(QStringLiteral("ID_TABELA_PCP")));
     q.paramByName(QStringLiteral("p_motivo_parada")).setValue(QStringLiteral("Produção Finalizada"));
     q.execSql();
@@ -128,13 +121,7 @@ void TF_PesagemDesossa::B_EncerraClick()
         return;
     }
     const QVariant idOrdem = ordem(QStringLiteral("ID_ORDEM_PRODUCAO"));
-    Q_GravaLogEncerramento.sql() = QStringList{
-        QStringLiteral("INSERT INTO TALVO_PEC.PESAGEM_DESOSSA_LOG"),
-        QStringLiteral("  (ID_PESAGEM_DESOSSA_LOG, ID_PESAGEM_DESOSSA, DATA, USERNAME, DESCRICAO, LIBERACAO, ID_ORDEM_PRODUCAO)"),
-        QStringLiteral("VALUES"),
-        QStringLiteral("  (nextval('TALVO_PEC.SQ_PESAGEM_DESOSSA_LOG'), :ID_PESAGEM_DESOSSA, :DATA, :USERNAME, :DESCRICAO,"),
-        QStringLiteral("   :LIBERACAO, :ID_ORDEM_PRODUCAO)"),
-    };
+    Q_GravaLogEncerramento.sql() = sqlentrada::LogEncerramento;
     Q_GravaLogEncerramento.paramByName(QStringLiteral("ID_PESAGEM_DESOSSA")).setValue(0);
     Q_GravaLogEncerramento.paramByName(QStringLiteral("DATA")).setValue(QDateTime::currentDateTime());
     Q_GravaLogEncerramento.paramByName(QStringLiteral("USERNAME")).setValue(UsuarioBanco());
@@ -143,11 +130,7 @@ void TF_PesagemDesossa::B_EncerraClick()
     Q_GravaLogEncerramento.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(idOrdem);
     Q_GravaLogEncerramento.execSql();
 
-    Q_Encerramento.sql() = QStringList{
-        QStringLiteral("UPDATE TALVO_PCP.ORDEM_PRODUCAO"),
-        QStringLiteral("   SET SITUACAO = :SITUACAO"),
-        QStringLiteral(" WHERE ID_ORDEM_PRODUCAO = :ID_ORDEM_PRODUCAO"),
-    };
+    Q_Encerramento.sql() = sqlentrada::Encerramento;
     Q_Encerramento.paramByName(QStringLiteral("SITUACAO")).setValue(QStringLiteral("A"));
     Q_Encerramento.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(idOrdem);
     Q_Encerramento.execSql();

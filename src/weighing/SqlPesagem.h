@@ -4,6 +4,8 @@
 // parts (the candidate products, the lot searches) are composed from fixed
 // parts by the session's settings, never from values.
 
+#include "Instrucoes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -103,12 +105,7 @@ QString BuscaLote(bool rendimento);
 // The open lots of a product moved by lot nobody weighed yet (:CODIGO_PRODUTO).
 extern const QStringList LotesDoProduto;
 
-// Every statement above by name, composed ones in every composition: what a
-// test prepares against the plant's schema.
-struct TInstrucao {
-    QString nome;
-    QString texto;
-};
+// Every statement above by name, composed ones in every composition.
 std::vector<TInstrucao> Instrucoes();
 
 } // namespace talvo::sqlpesagem

@@ -262,9 +262,7 @@ void TF_PesagemDesossaDetalhe::mostra()
 
     // Keys.
     SpeedButton10->setEnabled(t.f1Habilitado);
-    const QString legenda = t.f1Encerra ? QStringLiteral("F1-E&ncerrar") : QStringLiteral("F1-&Abrir");
-    if (SpeedButton10->text() != legenda)
-        SpeedButton10->setText(legenda);
+    SpeedButton10->setText(t.f1Encerra ? QStringLiteral("F1-E&ncerrar") : QStringLiteral("F1-&Abrir"));
     // Disabled, it takes the screen's grey like every other key.
     estilo(SpeedButton10, QStringLiteral("QToolButton:enabled { color: %1; }")
                               .arg(t.f1Encerra ? QStringLiteral("red") : QStringLiteral("green")));

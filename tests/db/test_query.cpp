@@ -89,6 +89,19 @@ TEST_F(QueryTest, ValuesBindWithTheTypeOfTheValue)
     sel.paramByName("N").setValue(QString("12.345"));
     sel.open();
     EXPECT_EQ(sel.fieldByName("C").asString(), "Picanha maturada");
+
+    // A list of ids is one array value; anything but numbers in it is refused.
+    Query lista;
+    lista.sql() << "SELECT count(*) AS N, string_agg(c, ',') AS C FROM t_bind WHERE n = ANY (:IDS)";
+    lista.paramByName("IDS").setValue(QVariantList{7, 12.345, 99});
+    lista.open();
+    EXPECT_EQ(lista.fieldByName("N").asInteger(), 2);
+    EXPECT_EQ(lista.fieldByName("C").asString(), "Picanha maturada");
+    lista.paramByName("IDS").setValue(QVariantList{});
+    lista.open();
+    EXPECT_EQ(lista.fieldByName("N").asInteger(), 0);
+    lista.paramByName("IDS").setValue(QVariantList{7, QStringLiteral("1) OR (1=1")});
+    EXPECT_THROW(lista.open(), DatabaseError);
 }
 
 TEST_F(QueryTest, FieldsAreFoundByNameAndTyped)
