@@ -1,0 +1,150 @@
+#pragma once
+// The weighing session with no screen: the production entry read the way the
+// production-entry list reads it (its own statements), an operator who
+// answers every message and question and is recorded, and the terminal's
+// network scale switched off — the test hands the frames over itself.
+
+#include "ContextoEntradaProducao.h"
+#include "DataAccessTest.h"
+#include "FramesBalanca.h"
+#include "Query.h"
+#include "RotinasBanco.h"
+#include "SessaoPesagem.h"
+#include "SqlEntradaProducao.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace talvo::test {
+
+// The production-entry list's rows for a line and today, on one order.
+class ContextoPlanta : public ContextoEntradaProducao {
+public:
+    ContextoPlanta(qint64 linha, qint64 ordem) : terminal_(NomeTerminal().toUpper())
+    {
+        Q_Linha.sql() = sqlentrada::Linhas;
+        Q_Linha.paramByName(QStringLiteral("VERSAO_CONTROLE_ESTOQUE")).setValue(LeConfig(QStringLiteral("VERSAO_CONTROLE_ESTOQUE")).toDouble());
+        Q_Linha.open();
+        Q_Linha.locate(QStringLiteral("ID_LINHA_PRODUCAO"), linha);
+        Q_Parametros.sql() = sqlentrada::Parametros;
+        Q_Parametros.paramByName(QStringLiteral("codigo_empresa")).setValue(this->linha(QStringLiteral("CODIGO_EMPRESA")));
+        Q_Parametros.open();
+        Q_Entradas.sql() = sqlentrada::Entradas;
+        Q_Entradas.bindParams({{QStringLiteral("ID_LINHA_PRODUCAO"), linha},
+                               {QStringLiteral("DATA_DESOSSA"), QDateTime(dataProducao(), QTime())},
+                               {QStringLiteral("ID_LOCAL_PRODUCAO"), 0},
+                               {QStringLiteral("TERMINAL"), terminal_},
+                               {QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"), parametros(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"))},
+                               {QStringLiteral("ID_PROCESSO"), 0},
+                               {QStringLiteral("FILTRA_SITUACAO"), 0},
+                               {QStringLiteral("PROGRAMADA"), QStringLiteral("X")},
+                               {QStringLiteral("ATIVA"), QStringLiteral("X")},
+                               {QStringLiteral("DESATIVADA"), QStringLiteral("X")}});
+        Q_Entradas.open();
+        EXPECT_TRUE(localizaOrdem(ordem)) << "order " << ordem << " not listed";
+        Q_Balanca.sql() = sqlentrada::ParametroBalanca;
+        Q_Balanca.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(this->linha(QStringLiteral("CODIGO_EMPRESA")));
+        Q_Balanca.paramByName(QStringLiteral("ESTACAO")).setValue(terminal_);
+        Q_Balanca.open();
+    }
+
+    QVariant ordem(const QString& campo) const override { return Q_Entradas.valorAtual(campo); }
+    QVariant linha(const QString& campo) const override { return Q_Linha.valorAtual(campo); }
+    QVariant parametros(const QString& campo) const override { return Q_Parametros.valorAtual(campo); }
+    QVariant parametroBalanca(const QString& campo) const override { return Q_Balanca.valorAtual(campo); }
+    qint64 idProcesso() const override { return 0; }
+    QDate dataProducao() const override { return QDate::currentDate(); }
+    QString nomeTerminal() const override { return terminal_; }
+    QString aliasTerminal() const override { return Q_Balanca.valorAtual(QStringLiteral("NOME_ALIAS")).toString(); }
+    qint64 localProducao() const override { return 0; }
+    bool usandoLocalProducao() const override { return false; }
+    int numeroDecimais() const override { return 2; }
+    bool localizaOrdem(const QVariant& idOrdemProducao) override
+    {
+        return Q_Entradas.locate(QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao);
+    }
+    TF_ControleParadaProducao* paradaProducao() const override { return nullptr; }
+
+private:
+    QString terminal_;
+    Query Q_Linha;
+    Query Q_Parametros;
+    Query Q_Entradas;
+    Query Q_Balanca;
+};
+
+// The operator: every message recorded, weights out of limits not released.
+class OperadorGravado : public TApresentacaoPesagem {
+public:
+    void mensagem(const QString& texto, int tamanho) override
+    {
+        mensagens << texto;
+        tamanhos.push_back(tamanho);
+        if (aoMostrar)
+            aoMostrar();
+    }
+    void mensagemPadrao(const QString& texto, int tamanho, bool) override { mensagem(texto, tamanho); }
+    void aviso(const QString& titulo, const QString& texto, Interacao::Icone) override
+    {
+        mensagens << titulo + QStringLiteral(": ") + texto;
+        tamanhos.push_back(0);
+    }
+    bool liberaPeso(const PedidoLiberacao& pedido) override
+    {
+        mensagens << pedido.texto;
+        tamanhos.push_back(16);
+        return libera;
+    }
+    QString portaEtiquetas() override { return pasta.filePath(QStringLiteral("etiquetas.prn")); }
+    void som(bool erro) override { ++(erro ? sonsErro : sonsOk); }
+
+    QStringList mensagens;
+    std::vector<int> tamanhos;
+    bool libera = false;
+    // Runs while a message is on the screen.
+    std::function<void()> aoMostrar;
+    int sonsErro = 0;
+    int sonsOk = 0;
+    QTemporaryDir pasta;
+};
+
+class SessaoPesagemTest : public DataAccessTest {
+protected:
+    void SetUp() override
+    {
+        entraComoOperador("TERMSESSAO");
+        // The test is the scale.
+        db().exec("UPDATE talvo_pcp.parametro_balanca_item SET ip = NULL, comunicacao = 'X' WHERE id_parametro_balanca = 1");
+    }
+    void TearDown() override
+    {
+        sessao_.reset();
+        contexto_.reset();
+        DataAccessTest::TearDown();
+    }
+
+    // The session shown on an order of line 1.
+    TSessaoPesagem& abre(qint64 ordem)
+    {
+        sessao_.reset();
+        contexto_ = std::make_unique<ContextoPlanta>(1, ordem);
+        sessao_ = std::make_unique<TSessaoPesagem>(*contexto_, operador);
+        sessao_->Mostra();
+        return *sessao_;
+    }
+    // The scale settles on this gross weight, or moves.
+    void pesa(double bruto, bool estavel = true)
+    {
+        sessao_->LeituraBalanca(QString::fromLatin1(MontaFrame(LayoutFrame{}, bruto, estavel)), false);
+    }
+    void esvazia() { pesa(0, false); }
+    std::string valor(const std::string& sql) const { return db().value(sql).value_or("<null>"); }
+
+    OperadorGravado operador;
+    std::unique_ptr<ContextoPlanta> contexto_;
+    std::unique_ptr<TSessaoPesagem> sessao_;
+};
+
+} // namespace talvo::test
