@@ -232,7 +232,7 @@ void TSessaoPesagem::Mostra()
     setTaraRecipiente();
 
     abreLayouts();
-    MarcaGancheira(tela_.gancheira);
+    gancheiraMudou();
     mudou();
 }
 

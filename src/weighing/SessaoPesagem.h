@@ -261,6 +261,8 @@ private:
     void mostraBruto(double bruto, const char* mascara);
     void mostraLiquido(double liquido, const char* mascara);
     void aplicaPesagemManual();
+    // A check box the rules also set: its rule runs on a change only, as on an operator's click.
+    void alteraCaixa(bool& caixa, bool marcada, void (TSessaoPesagem::*regra)());
     void defineLeituraManual(bool marcada);
     void leituraManualMudou();
     void defineGancheira(bool marcada);
@@ -268,6 +270,8 @@ private:
     void balancimMudou();
     // A column of the weighings grid's current row; null without one.
     QVariant valorPesagem(const QString& campo) const;
+    // A negative tare typed: the message and the mark, the focus back on it.
+    bool recusaTaraNegativa(double tara, const QString& texto, TCampo campo);
     void habilitaPaineisTara();
     void SugereRecipiente();
     void setTaraRecipiente();

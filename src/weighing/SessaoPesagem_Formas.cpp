@@ -218,18 +218,21 @@ void TSessaoPesagem::MarcaAutomatica(bool marcada)
 
 void TSessaoPesagem::MarcaLeituraManual(bool marcada)
 {
-    tela_.leituraManual = marcada;
-    leituraManualMudou();
+    defineLeituraManual(marcada);
     mudou();
 }
 
 void TSessaoPesagem::defineLeituraManual(bool marcada)
 {
-    // As the operator's click: only a change runs the box's rule.
-    if (tela_.leituraManual == marcada)
+    alteraCaixa(tela_.leituraManual, marcada, &TSessaoPesagem::leituraManualMudou);
+}
+
+void TSessaoPesagem::alteraCaixa(bool& caixa, bool marcada, void (TSessaoPesagem::*regra)())
+{
+    if (caixa == marcada)
         return;
-    tela_.leituraManual = marcada;
-    leituraManualMudou();
+    caixa = marcada;
+    (this->*regra)();
 }
 
 void TSessaoPesagem::leituraManualMudou()

@@ -266,14 +266,21 @@ void TSessaoPesagem::DigitaTaraCarretilha(double tara)
     taras_.carretilha = tara;
 }
 
+bool TSessaoPesagem::recusaTaraNegativa(double tara, const QString& texto, TCampo campo)
+{
+    if (tara >= 0)
+        return false;
+    apresentacao_.mensagemPadrao(texto, 20, true);
+    emit foco(campo);
+    marcas_.v_erro = true;
+    return true;
+}
+
 void TSessaoPesagem::SaiTaraCarretilha()
 {
-    if (taras_.carretilha < 0) {
-        apresentacao_.mensagemPadrao(QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"), 20, true);
-        emit foco(TCampo::TaraCarretilha);
-        marcas_.v_erro = true;
+    if (recusaTaraNegativa(taras_.carretilha, QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"),
+                           TCampo::TaraCarretilha))
         return;
-    }
     if (habilitado(tela_.especiesHabilitadas))
         emit foco(TCampo::Produto);
     atualizaTaras();
@@ -287,12 +294,9 @@ void TSessaoPesagem::DigitaTaraGancheira(double tara)
 
 void TSessaoPesagem::SaiTaraGancheira()
 {
-    if (taras_.gancheira < 0) {
-        apresentacao_.mensagemPadrao(QStringLiteral("Valor da tara gancheira não pode ser menor que zero!"), 20, true);
-        emit foco(TCampo::TaraGancheira);
-        marcas_.v_erro = true;
+    if (recusaTaraNegativa(taras_.gancheira, QStringLiteral("Valor da tara gancheira não pode ser menor que zero!"),
+                           TCampo::TaraGancheira))
         return;
-    }
     const double total = taras_.pesagem().total();
     if (!tela_.recipienteVisivel) {
         tela_.tara = QStringLiteral("-") + formata(total, "0.000");
@@ -341,18 +345,13 @@ void TSessaoPesagem::F8(bool porTecla)
 
 void TSessaoPesagem::MarcaGancheira(bool marcada)
 {
-    tela_.gancheira = marcada;
-    gancheiraMudou();
+    defineGancheira(marcada);
     mudou();
 }
 
 void TSessaoPesagem::defineGancheira(bool marcada)
 {
-    // As the operator's click: only a change runs the box's rule.
-    if (tela_.gancheira == marcada)
-        return;
-    tela_.gancheira = marcada;
-    gancheiraMudou();
+    alteraCaixa(tela_.gancheira, marcada, &TSessaoPesagem::gancheiraMudou);
 }
 
 void TSessaoPesagem::gancheiraMudou()

@@ -16,8 +16,26 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace talvo::test {
+
+// An order's weighings: how many there are, and those after the demo's five
+// in number order as "number:weight".
+inline int PesagensDaOrdem(PgConnection& banco, qint64 ordem)
+{
+    return std::stoi(banco.value("SELECT count(*) FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = " +
+                                 std::to_string(ordem))
+                         .value_or("0"));
+}
+inline std::vector<std::string> PesagensNovas(PgConnection& banco, qint64 ordem)
+{
+    return banco
+        .exec("SELECT numero || ':' || to_char(peso, 'FM990.000') FROM talvo_pec.pesagem_desossa"
+              " WHERE id_ordem_producao = " + std::to_string(ordem) + " AND numero > 5 ORDER BY numero")
+        .column(0);
+}
 
 // The production-entry list's rows for a line and today, on one order.
 class ContextoPlanta : public ContextoEntradaProducao {

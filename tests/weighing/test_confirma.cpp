@@ -3,6 +3,7 @@
 // dialog; the labels of a recorded weighing go to the screen's label port.
 // The confirmation's own rules are tested on the session (test_sessao_confirma).
 
+#include "SessaoPesagemTeste.h"
 #include "TelaPesagem.h"
 
 #include "FramesBalanca.h"
@@ -73,18 +74,8 @@ protected:
     // The scale empties: the next weight may be taken.
     void esvazia() { tela_->sessao().LeituraBalanca(quadroGenerico(0, false), false); }
 
-    int pesagens() const
-    {
-        return std::stoi(valor("SELECT count(*) FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = " +
-                               std::to_string(Ordem)));
-    }
-    // The order's weighings recorded after the demo's, in number order: "number:weight".
-    std::vector<std::string> novas() const
-    {
-        const auto r = db().exec("SELECT numero || ':' || to_char(peso, 'FM990.000') FROM talvo_pec.pesagem_desossa"
-                                 " WHERE id_ordem_producao = " + std::to_string(Ordem) + " AND numero > 5 ORDER BY numero");
-        return r.column(0);
-    }
+    int pesagens() const { return PesagensDaOrdem(db(), Ordem); }
+    std::vector<std::string> novas() const { return PesagensNovas(db(), Ordem); }
 
     QStringList avisos;
 };

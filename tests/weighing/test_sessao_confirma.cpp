@@ -36,18 +36,8 @@ protected:
         pesa(bruto);
         return sessao_->tela().confirmaHabilitado;
     }
-    int pesagens() const
-    {
-        return std::stoi(valor("SELECT count(*) FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = " +
-                               std::to_string(Ordem)));
-    }
-    // The order's weighings recorded after the demo's, in number order: "number:weight".
-    std::vector<std::string> novas() const
-    {
-        const auto r = db().exec("SELECT numero || ':' || to_char(peso, 'FM990.000') FROM talvo_pec.pesagem_desossa"
-                                 " WHERE id_ordem_producao = " + std::to_string(Ordem) + " AND numero > 5 ORDER BY numero");
-        return r.column(0);
-    }
+    int pesagens() const { return PesagensDaOrdem(db(), Ordem); }
+    std::vector<std::string> novas() const { return PesagensNovas(db(), Ordem); }
 };
 
 class SessaoPecas : public SessaoConfirmaTest {};
