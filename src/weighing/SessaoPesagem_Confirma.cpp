@@ -359,7 +359,8 @@ void TSessaoPesagem::grava()
 {
     aquisicao_.Confirmado();
     restringeConfirma();
-    mudou();
+    // F5 shows disabled while the weighing is recorded.
+    emit pesoMudou();
 
     TEntradaGravacao e;
     e.forma = tela_.forma;

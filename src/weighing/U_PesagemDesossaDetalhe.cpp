@@ -682,7 +682,7 @@ void TF_PesagemDesossaDetalhe::conectaSessao()
 {
     TSessaoPesagem* s = sessao_.get();
     connect(s, &TSessaoPesagem::telaMudou, this, [this] { mostra(); });
-    connect(s, &TSessaoPesagem::pesoMudou, this, [this] { mostraPeso(); });
+    connect(s, &TSessaoPesagem::pesoMudou, this, [this] { mostraLeitura(); });
     connect(s, &TSessaoPesagem::listasMudaram, this, [this] { mostraListas(); });
     connect(s, &TSessaoPesagem::pesagensMudaram, this, [this] { mostraPesagens(); });
     connect(s, &TSessaoPesagem::foco, this, [this](TCampo campo) { focaliza(campo); });

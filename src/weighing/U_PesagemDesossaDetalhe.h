@@ -184,6 +184,7 @@ private:
     // The session's state on the controls.
     void mostra();
     void mostraPeso();
+    void mostraLeitura();
     void mostraListas();
     void mostraPesagens();
     void focaliza(TCampo campo);

@@ -145,7 +145,12 @@ void TF_PesagemDesossaDetalhe::mostraPeso()
     }
     valor(Edit2, t.peso);
     B_Confirma->setEnabled(t.confirmaHabilitado && !t.bloqueada);
-    // The figures show now, even when the session goes on working.
+}
+
+void TF_PesagemDesossaDetalhe::mostraLeitura()
+{
+    mostraPeso();
+    // A reading shows now, even when the session goes on working (a confirmation).
     Label8->repaint();
     Label22->repaint();
 }
