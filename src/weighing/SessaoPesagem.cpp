@@ -238,7 +238,6 @@ void TSessaoPesagem::Mostra()
 
 void TSessaoPesagem::Fecha()
 {
-    aquisicao_.FechaSessao();
     dispositivos_.FechaLeitor(parametroPeriferico_);
 }
 

@@ -105,7 +105,9 @@ public:
     // ---- opening and closing
     // What showing the screen does: the lists, the devices, the parameters, the form.
     void Mostra();
-    // The screen closes: no more readings; the reader is let go.
+    // The screen is about to close: no more readings are weighed.
+    void SuspendeLeituras() { aquisicao_.FechaSessao(); }
+    // The screen closed: the reader is let go (its settings saved).
     void Fecha();
     // The return screen takes the devices for itself while it is open.
     void LiberaDispositivos();

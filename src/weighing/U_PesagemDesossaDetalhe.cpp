@@ -706,7 +706,7 @@ void TF_PesagemDesossaDetalhe::FormShow()
 
 bool TF_PesagemDesossaDetalhe::podeFechar()
 {
-    sessao_->Fecha();
+    sessao_->SuspendeLeituras();
     return TCF_PesagemDesossaDetalhe::podeFechar();
 }
 
