@@ -230,4 +230,14 @@ void MostraMensagem(const QString& texto, int tamanhoFonte)
     Interacao::atual().exibe(f);
 }
 
+void MostraMensagemPainel(const QString& texto, int tamanhoFonte)
+{
+    TF_Mensagem f;
+    f.definePainel(texto, tamanhoFonte);
+    f.SpeedButton1->setVisible(false);
+    f.SpeedButton3->setVisible(false);
+    QCoreApplication::processEvents();
+    Interacao::atual().exibe(f);
+}
+
 } // namespace talvo

@@ -60,6 +60,9 @@ private:
 
 // The multi-line message with the given font size (points), shown modally.
 void MostraMensagem(const QString& texto, int tamanhoFonte);
+// The caption panel's message with only its first button ("&Sim"; F5 still
+// answers), shown modally.
+void MostraMensagemPainel(const QString& texto, int tamanhoFonte);
 
 // Shared by the message forms.
 // The control's font at the given size in points.

@@ -29,6 +29,28 @@ SaidaEtiqueta::SaidaEtiqueta(const QString& porta, const QStringList& impressora
                                     .toStdString());
 }
 
+SaidaEtiqueta::SaidaEtiqueta(Adiamento, const QString& porta, const QStringList& impressoras)
+    : porta_(porta), adiada_(true), impressoras_(impressoras)
+{
+}
+
+std::unique_ptr<SaidaEtiqueta> SaidaEtiqueta::Adiada(const QString& porta, const QStringList& impressoras)
+{
+    return std::unique_ptr<SaidaEtiqueta>(new SaidaEtiqueta(Adiamento{}, porta, impressoras));
+}
+
+void SaidaEtiqueta::Envia() const
+{
+    SaidaEtiqueta saida(porta_, impressoras_);
+    for (const auto& [linha, texto] : trechos_) {
+        if (linha)
+            saida.EscreveLinha(texto);
+        else
+            saida.EscreveTexto(texto);
+    }
+    saida.Fecha();
+}
+
 SaidaEtiqueta::~SaidaEtiqueta()
 {
     try {
@@ -40,7 +62,9 @@ SaidaEtiqueta::~SaidaEtiqueta()
 
 void SaidaEtiqueta::EscreveLinha(const QString& linha)
 {
-    if (impressora_)
+    if (adiada_)
+        trechos_.append({true, linha});
+    else if (impressora_)
         impressora_->Escreve(linha + QStringLiteral("\r\n"));
     else
         grava(TextoWindows1252(linha) + "\r\n");
@@ -48,7 +72,9 @@ void SaidaEtiqueta::EscreveLinha(const QString& linha)
 
 void SaidaEtiqueta::EscreveTexto(const QString& texto)
 {
-    if (impressora_)
+    if (adiada_)
+        trechos_.append({false, texto});
+    else if (impressora_)
         impressora_->Escreve(texto);
     else
         grava(texto.toUtf8());

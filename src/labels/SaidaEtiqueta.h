@@ -10,6 +10,8 @@
 #include "ImpressoraTexto.h"
 
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -34,17 +36,32 @@ public:
     SaidaEtiqueta(const SaidaEtiqueta&) = delete;
     SaidaEtiqueta& operator=(const SaidaEtiqueta&) = delete;
 
+    // A label written now and sent to the port later (the labels of a walk
+    // of several boxes go out once its transaction committed): nothing is
+    // opened until Envia.
+    static std::unique_ptr<SaidaEtiqueta> Adiada(const QString& porta,
+                                                 const QStringList& impressoras = {QStringLiteral("TSPRN")});
+
     void EscreveLinha(const QString& linha);
     void EscreveTexto(const QString& texto);
     // Closes the output (printing, for the text device); raises when that fails.
     void Fecha();
+    // An output made by Adiada: opens its port and writes what it kept;
+    // raises as opening, writing and closing do.
+    void Envia() const;
 
 private:
+    struct Adiamento {};
+    SaidaEtiqueta(Adiamento, const QString& porta, const QStringList& impressoras);
     void grava(const QByteArray& bytes);
 
     QString porta_;
     std::unique_ptr<ImpressoraTexto> impressora_;
     QFile arquivo_;
+    // Adiada: the port's printers, and what was written, as lines or as texts.
+    bool adiada_ = false;
+    QStringList impressoras_;
+    QList<QPair<bool, QString>> trechos_;
 };
 
 // The text in the Windows-1252 code page; characters it lacks become "?".

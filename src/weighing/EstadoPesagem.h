@@ -74,6 +74,7 @@ struct TMarcasRecusa {
 // Walks of several labels under way (hooks, pallets) and the reader's mode.
 struct TLeituraEmCurso {
     bool lendo_gancheira = false;
+    bool lendo_pallet = false;
     bool ValidandoPallet = false;
     bool vLendoPallet = false;
     bool vLendoPalletTendal = false;

@@ -2,6 +2,7 @@
 
 #include "ExigenciasDestino.h"
 
+#include "CodigoLido.h"
 #include "FormatSettings.h"
 #include "GradeDados.h"
 #include "Query.h"
@@ -24,15 +25,6 @@ QString texto(const QVariant& v)
 QString dataAbate(const QVariant& v)
 {
     return FormataMascara(v, QStringLiteral("dd/mm/yyyy"));
-}
-
-void abreRegistroAbate(Query& q, double idCarcacaPesagem, double idLoteEntrada, const QString& banda)
-{
-    q.sql() = sqlpesagem::RegistroAbate;
-    q.paramByName(QStringLiteral("ID_CARCACA_PESAGEM")).setValue(idCarcacaPesagem);
-    q.paramByName(QStringLiteral("ID_LOTE_ENTRADA")).setValue(idLoteEntrada);
-    q.paramByName(QStringLiteral("BANDA")).setValue(banda);
-    q.open();
 }
 
 void abreVerificaPH(Query& q, double idRegistroAbate, double idLoteEntrada)
@@ -62,6 +54,16 @@ void AbreVerificaDestino(Query& destino, const QVariant& idOrdemProducao)
     destino.sql() = sqlpesagem::VerificaDestino;
     destino.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(idOrdemProducao);
     destino.open();
+}
+
+void AbreRegistroAbate(Query& registro, double idCarcacaPesagem, double idLoteEntrada, const QString& banda)
+{
+    registro.close();
+    registro.sql() = sqlpesagem::RegistroAbate;
+    registro.paramByName(QStringLiteral("ID_CARCACA_PESAGEM")).setValue(idCarcacaPesagem);
+    registro.paramByName(QStringLiteral("ID_LOTE_ENTRADA")).setValue(idLoteEntrada);
+    registro.paramByName(QStringLiteral("BANDA")).setValue(BandaNumerica(banda) == 2 ? QStringLiteral("B") : QStringLiteral("A"));
+    registro.open();
 }
 
 void AbreLoteEntrada(Query& loteEntrada, const QString& numeroCaixa, const QVariant& codigoEmpresa)
@@ -95,7 +97,7 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteE
     const auto exige = [&](const char* campo) { return numero(destino, QLatin1String(campo)) == 1; };
 
     if (e.reabreCaixa)
-        AbreLoteEntrada(loteEntrada, l.CodBarra, e.codigoEmpresa);
+        AbreLoteEntrada(loteEntrada, e.numeroCaixa, e.codigoEmpresa);
     const QString numeroCaixa = loteEntrada.active() && !loteEntrada.isEmpty()
                                     ? loteEntrada.valorAtual(QStringLiteral("NUMERO_CAIXA")).toString()
                                     : l.CodBarra;
@@ -126,7 +128,7 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteE
 
     const double caixa = l.id_lote_entrada != 0 ? l.id_lote_entrada : numero(loteEntrada, QStringLiteral("ID_LOTE_ENTRADA"));
     Query registro;
-    abreRegistroAbate(registro, l.id_carcaca_pesagem, caixa, lado);
+    AbreRegistroAbate(registro, l.id_carcaca_pesagem, caixa, lado);
     const bool temRegistro = !registro.isEmpty();
     const double idRegistro = temRegistro ? numero(registro, QStringLiteral("ID_REGISTRO_ABATE")) : l.id_registro_abate;
     // A piece read without its age class (a box of a pallet) takes the record's.

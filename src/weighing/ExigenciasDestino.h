@@ -20,8 +20,10 @@ struct TEntradaDestino {
     QVariant dataAbateOrdem;     // the production entry's slaughter date
     QString formaMovimentacao;   // the product's movement form ("S": by unit)
     bool habilitadoUE = false;
-    // The box read is looked up again (every form but "Leitor" outside a hook walk).
+    // The box read is looked up again (every form but "Leitor" outside a hook
+    // walk) by the box number its code carries.
     bool reabreCaixa = true;
+    QString numeroCaixa;
     QString banda;               // as read: "1", "2", "A" or "B"
     TLeituraEtiqueta leitura;
 };
@@ -39,6 +41,9 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& entrada, Query&
 
 // The order's destination summary (VerificaDestino), opened for the order.
 void AbreVerificaDestino(Query& destino, const QVariant& idOrdemProducao);
+// The slaughter record of a carcass weighing, or of the quartering of a box
+// (RegistroAbate), with the origin of the side read (banda as read).
+void AbreRegistroAbate(Query& registro, double idCarcacaPesagem, double idLoteEntrada, const QString& banda);
 // The box of a box number for a company (LoteEntrada).
 void AbreLoteEntrada(Query& loteEntrada, const QString& numeroCaixa, const QVariant& codigoEmpresa);
 

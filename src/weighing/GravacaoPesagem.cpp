@@ -2,6 +2,7 @@
 
 #include "GravacaoPesagem.h"
 
+#include "CodigoLido.h"
 #include "Connection.h"
 #include "ContextoEntradaProducao.h"
 #include "DatabaseError.h"
@@ -11,10 +12,12 @@
 #include "RegrasPesagem.h"
 #include "RotinasBanco.h"
 #include "SaidaEtiqueta.h"
+#include "SqlLeitura.h"
 #include "SqlPesagem.h"
 #include "Transacao.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 #include <stdexcept>
@@ -79,18 +82,21 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TEntradaGravacao& entrada, cons
                                   entrada.transacaoPropria);
         gravaPecas(entrada, r.leitura);
         // A label that cannot be printed undoes the weighing: the operator
-        // weighs again instead of leaving a box without its label.
-        imprimeEtiquetas(portaEtiquetas, r.avisos);
+        // weighs again instead of leaving a box without its label. Inside a
+        // walk the labels wait for the walk's commit.
+        imprimeEtiquetas(portaEtiquetas, r.avisos, transacao.propria() ? nullptr : &r.etiquetas);
         transacao.commit();
         r.resultado = TResultadoGravacao::Resultado::Gravada;
     } catch (const Recusada& recusa) {
         r.resultado = TResultadoGravacao::Resultado::Recusada;
         r.recusa = recusa.recusa;
         r.avisos.clear();
+        r.etiquetas.clear();
     } catch (const std::exception& e) {
         r.resultado = TResultadoGravacao::Resultado::Falhou;
         r.erro = QString::fromUtf8(e.what());
         r.avisos.clear();
+        r.etiquetas.clear();
     }
     return r;
 }
@@ -142,6 +148,7 @@ void TGravacaoPesagem::gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l
     const bool caixaLida = Q_LoteEntrada.active() && !Q_LoteEntrada.isEmpty();
 
     double idPesagem = e.idPesagem;
+    QSet<qint64> caixasTravadas;
     const std::vector<double> partes = DividePecas(e.peso, e.pecas);
     for (size_t i = 0; i < partes.size(); ++i) {
         if (i > 0)
@@ -152,7 +159,7 @@ void TGravacaoPesagem::gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l
         quarteio.sql() = sqlpesagem::CaixaDaPeca;
         quarteio.paramByName(QStringLiteral("ID_REGISTRO_ABATE")).setValue(l.id_registro_abate);
         quarteio.paramByName(QStringLiteral("TIPO_PECA")).setValue(l.tipo_peca);
-        quarteio.paramByName(QStringLiteral("BANDA")).setValue(bandaNumerica(l.banda));
+        quarteio.paramByName(QStringLiteral("BANDA")).setValue(BandaNumerica(l.banda));
         quarteio.paramByName(QStringLiteral("NUMERO_CAIXA")).setValue(l.CodBarra);
         quarteio.open();
         if (l.id_lote_entrada == 0) {
@@ -186,7 +193,7 @@ void TGravacaoPesagem::gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l
         v[QStringLiteral("TARA_GANCHEIRA_PRODUTO")] = e.taras.tara_gancheira_produto;
         v[QStringLiteral("ID_REGISTRO_ABATE")] = leitura ? nuloSeZero(l.id_registro_abate) : QVariant();
         v[QStringLiteral("PESO")] = partes[i];
-        const int bandaPeca = bandaNumerica(l.banda);
+        const int bandaPeca = BandaNumerica(l.banda);
         v[QStringLiteral("BANDA")] = bandaPeca == 1 || bandaPeca == 2 ? QVariant(bandaPeca) : QVariant();
         if (e.especieVisivel) {
             v[QStringLiteral("ID_ESPECIE_GADO")] = e.especie;
@@ -225,6 +232,8 @@ void TGravacaoPesagem::gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l
             preparaQuarteio(e, l, v, dadosProduto, partes[i]);
         }
 
+        travaCaixa(v[QStringLiteral("ID_LOTE_ENTRADA")], e.leituraManual, caixasTravadas);
+
         if (l.flagProdutoComposto == 1 && caixaLida) {
             const auto caixa = [&](const char* campo) { return Q_LoteEntrada.fieldByName(QLatin1String(campo)).value(); };
             v[QStringLiteral("ID_LOTE_ENTRADA_COMPOSTO")] = caixa("ID_LOTE_ENTRADA");
@@ -250,16 +259,6 @@ void TGravacaoPesagem::gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l
 
         executa(sqlpesagem::RegistroCapote, v);
     }
-}
-
-int TGravacaoPesagem::bandaNumerica(const QString& banda) const
-{
-    const QString b = banda.trimmed().toUpper();
-    if (b == QLatin1String("A") || b == QLatin1String("1"))
-        return 1;
-    if (b == QLatin1String("B") || b == QLatin1String("2"))
-        return 2;
-    return 0;
 }
 
 void TGravacaoPesagem::preparaQuarteio(const TEntradaGravacao& e, const TLeituraEtiqueta& l,
@@ -354,7 +353,7 @@ void TGravacaoPesagem::verificaCaixaExpedida(const TEntradaGravacao& e, const TL
     Query q;
     q.sql() = sqlpesagem::CaixaExpedida;
     q.paramByName(QStringLiteral("ID_REGISTRO_ABATE")).setValue(l.id_registro_abate);
-    q.paramByName(QStringLiteral("BANDA")).setValue(bandaNumerica(l.banda));
+    q.paramByName(QStringLiteral("BANDA")).setValue(BandaNumerica(l.banda));
     q.paramByName(QStringLiteral("TIPO_PECA")).setValue(l.tipo_peca);
     q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setValue(contexto_.linha(QStringLiteral("CODIGO_EMPRESA")));
     const bool caixaLida = FormaComLeitor(e.forma) && Q_LoteEntrada.active() && !Q_LoteEntrada.isEmpty();
@@ -365,6 +364,33 @@ void TGravacaoPesagem::verificaCaixaExpedida(const TEntradaGravacao& e, const TL
         return;
     TRecusa r = formulario(QStringLiteral("Esta etiqueta ja foi expedida no sistema!!"), 20);
     r.limpaEtiqueta = e.leituraManual;
+    throw Recusada{r};
+}
+
+void TGravacaoPesagem::travaCaixa(const QVariant& idLoteEntrada, bool leituraManual, QSet<qint64>& travadas)
+{
+    if (idLoteEntrada.isNull() || travadas.contains(idLoteEntrada.toLongLong()))
+        return;
+    travadas.insert(idLoteEntrada.toLongLong());
+    Query trava;
+    trava.sql() = sqlleitura::TravaCaixa;
+    trava.paramByName(QStringLiteral("ID_LOTE_ENTRADA")).setValue(idLoteEntrada);
+    trava.open();
+    if (trava.isEmpty())
+        return;
+    // A new statement sees what the other terminal committed while we waited for the lock.
+    Query pesagem;
+    pesagem.sql() = sqlleitura::VerificaPesagem;
+    pesagem.paramByName(QStringLiteral("ID_LOTE_ENTRADA")).setValue(idLoteEntrada);
+    pesagem.open();
+    const bool cancelada = trava.fieldByName(QStringLiteral("CANCELADO")).asInteger() == 1;
+    if (!cancelada && pesagem.isEmpty())
+        return;
+    TRecusa r;
+    r.texto = !pesagem.isEmpty() ? QStringLiteral("Etiqueta já lida na Desossa!")
+                                 : QStringLiteral("Esta etiqueta está cancelada no sistema!");
+    r.tamanho = 24;
+    r.limpaEtiqueta = leituraManual;
     throw Recusada{r};
 }
 
@@ -388,7 +414,8 @@ void TGravacaoPesagem::consomeCaixa(const QVariant& idLoteEntrada)
     desliga();
 }
 
-void TGravacaoPesagem::imprimeEtiquetas(const QString& porta, std::vector<TRecusa>& avisos)
+void TGravacaoPesagem::imprimeEtiquetas(const QString& porta, std::vector<TRecusa>& avisos,
+                                        std::vector<std::shared_ptr<const SaidaEtiqueta>>* adiadas)
 {
     const auto aviso = [&](const QString& texto) {
         TRecusa r = formulario(texto, 15);
@@ -408,7 +435,8 @@ void TGravacaoPesagem::imprimeEtiquetas(const QString& porta, std::vector<TRecus
                     {{QStringLiteral("LOTE"), Q_RegistroAbate.valorAtual(QStringLiteral("LOTE_ETIQUETA"))},
                      {QStringLiteral("DATA_PRODUCAO"), QVariant(contexto_.dataProducao())},
                      {QStringLiteral("DATA_ABATE"), contexto_.ordem(QStringLiteral("DATA_ABATE"))},
-                     {QStringLiteral("DIA"), Q_RegistroAbate.valorAtual(QStringLiteral("DIA"))}});
+                     {QStringLiteral("DIA"), Q_RegistroAbate.valorAtual(QStringLiteral("DIA"))}},
+                    adiadas);
     }
     if (contexto_.linha(QStringLiteral("LOCALIZA_OP_SAID_PROD_CODBARRA")).toInt() != 1)
         return;
@@ -419,12 +447,20 @@ void TGravacaoPesagem::imprimeEtiquetas(const QString& porta, std::vector<TRecus
         aviso(QStringLiteral("O Layout (") + contexto_.linha(QStringLiteral("DESCRICAO_ETIQUETA")).toString() +
               QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
     else
-        imprime(porta, layout, {{QStringLiteral("ID_ORDEM_PRODUCAO"), contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO"))}});
+        imprime(porta, layout, {{QStringLiteral("ID_ORDEM_PRODUCAO"), contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO"))}},
+                adiadas);
 }
 
-void TGravacaoPesagem::imprime(const QString& porta, const QVariant& idLayout, const TLayoutCampos::Parametros& parametros)
+void TGravacaoPesagem::imprime(const QString& porta, const QVariant& idLayout, const TLayoutCampos::Parametros& parametros,
+                               std::vector<std::shared_ptr<const SaidaEtiqueta>>* adiadas)
 {
     try {
+        if (adiadas) {
+            std::shared_ptr<SaidaEtiqueta> saida = SaidaEtiqueta::Adiada(porta);
+            layoutCampos.Imprime(idLayout, parametros, *saida);
+            adiadas->push_back(std::move(saida));
+            return;
+        }
         SaidaEtiqueta saida(porta);
         layoutCampos.Imprime(idLayout, parametros, saida);
         saida.Fecha();

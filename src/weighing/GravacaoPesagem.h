@@ -9,8 +9,10 @@
 #include "EstadoPesagem.h"
 #include "LayoutCampos.h"
 
+#include <QSet>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 namespace talvo {
@@ -49,6 +51,9 @@ struct TResultadoGravacao {
     std::vector<TRecusa> avisos;
     // The carcass or box read as the recording left it (the box each piece came from).
     TLeituraEtiqueta leitura;
+    // Inside a walk's transaction the labels are written here, to be sent
+    // once the walk committed.
+    std::vector<std::shared_ptr<const SaidaEtiqueta>> etiquetas;
 };
 
 class TGravacaoPesagem {
@@ -68,15 +73,21 @@ private:
         TRecusa recusa;
     };
     void gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l);
-    int bandaNumerica(const QString& banda) const;
     void preparaQuarteio(const TEntradaGravacao& e, const TLeituraEtiqueta& l, QHash<QString, QVariant>& valores,
                          Query& produto, double peso);
     void verificaFamiliaRendimento(const TEntradaGravacao& e, const TLeituraEtiqueta& l, Query& produto);
     void verificaCaixaExpedida(const TEntradaGravacao& e, const TLeituraEtiqueta& l);
+    // The box the weighing consumes, locked until the transaction ends; a box
+    // cancelled or weighed meanwhile (another terminal) refuses the weighing.
+    // Each box once per recording: the pieces of a hook share it.
+    void travaCaixa(const QVariant& idLoteEntrada, bool leituraManual, QSet<qint64>& travadas);
     void consomeCaixa(const QVariant& idLoteEntrada);
-    // The labels of the recorded weighing: a layout missing or inactive is told.
-    void imprimeEtiquetas(const QString& porta, std::vector<TRecusa>& avisos);
-    void imprime(const QString& porta, const QVariant& idLayout, const TLayoutCampos::Parametros& parametros);
+    // The labels of the recorded weighing: a layout missing or inactive is
+    // told. adiadas: where they are kept instead of printed (a walk's).
+    void imprimeEtiquetas(const QString& porta, std::vector<TRecusa>& avisos,
+                          std::vector<std::shared_ptr<const SaidaEtiqueta>>* adiadas);
+    void imprime(const QString& porta, const QVariant& idLayout, const TLayoutCampos::Parametros& parametros,
+                 std::vector<std::shared_ptr<const SaidaEtiqueta>>* adiadas);
     int numeroCarcaca(const QVariant& idOrdemProducao);
 
     ContextoEntradaProducao& contexto_;

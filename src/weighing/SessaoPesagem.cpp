@@ -53,6 +53,48 @@ int FormaEntradaInicial(const QString& formaEntradaPadrao, bool temDataAbate)
     return indice;
 }
 
+void TApresentacaoAdiavel::mostra(std::function<void()> mensagem)
+{
+    if (adiando_)
+        adiadas_.push_back(std::move(mensagem));
+    else
+        mensagem();
+}
+
+void TApresentacaoAdiavel::libera()
+{
+    adiando_ = false;
+    const auto adiadas = std::move(adiadas_);
+    adiadas_.clear();
+    for (const auto& mensagem : adiadas)
+        mensagem();
+}
+
+void TApresentacaoAdiavel::mensagem(const QString& texto, int tamanho)
+{
+    mostra([this, texto, tamanho] { destino_.mensagem(texto, tamanho); });
+}
+
+void TApresentacaoAdiavel::mensagemGrande(const QString& texto, int tamanho)
+{
+    mostra([this, texto, tamanho] { destino_.mensagemGrande(texto, tamanho); });
+}
+
+void TApresentacaoAdiavel::mensagemPadrao(const QString& texto, int tamanho, bool som)
+{
+    mostra([this, texto, tamanho, som] { destino_.mensagemPadrao(texto, tamanho, som); });
+}
+
+void TApresentacaoAdiavel::aviso(const QString& titulo, const QString& texto, Interacao::Icone icone)
+{
+    mostra([this, titulo, texto, icone] { destino_.aviso(titulo, texto, icone); });
+}
+
+void TApresentacaoAdiavel::som(bool erro)
+{
+    mostra([this, erro] { destino_.som(erro); });
+}
+
 TSessaoPesagem::TSessaoPesagem(ContextoEntradaProducao& contexto, TApresentacaoPesagem& apresentacao, QObject* parent)
     : QObject(parent), contexto_(contexto), apresentacao_(apresentacao)
 {
@@ -62,6 +104,8 @@ TSessaoPesagem::TSessaoPesagem(ContextoEntradaProducao& contexto, TApresentacaoP
     parametros_.PastaTemp = PastaTemporaria();
     ConectaProtegido(&dispositivos_, &TDispositivosBalanca::leituraBalanca, this,
                      [this](const QString& frame, bool porPacote) { LeituraBalanca(frame, porPacote); });
+    ConectaProtegido(&dispositivos_, &TDispositivosBalanca::leituraLeitor, this,
+                     [this](const QString& codigo) { DataPacketLeitorPacket(codigo); });
 }
 
 TSessaoPesagem::~TSessaoPesagem()
@@ -418,15 +462,6 @@ void TSessaoPesagem::AtualizaNumeroCarcaca()
         .setValue(tela_.ordem.isValid() ? tela_.ordem : contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO")));
     q.open();
     numero_carcaca_ = static_cast<int>(q.fieldByName(QStringLiteral("NUMERO")).asInteger());
-}
-
-void TSessaoPesagem::LocalizaParametros(const QString& coluna_relacionada, const QString& campo_chave)
-{
-    Q_ParametoCodigoBarras.close();
-    Q_ParametoCodigoBarras.sql() = sqlpesagem::ParametrosCodigoBarras;
-    Q_ParametoCodigoBarras.paramByName(QStringLiteral("CAMPO_CHAVE")).setValue(campo_chave);
-    Q_ParametoCodigoBarras.paramByName(QStringLiteral("COLUNA_RELACIONADA")).setValue(coluna_relacionada);
-    Q_ParametoCodigoBarras.open();
 }
 
 void TSessaoPesagem::abreDestino()

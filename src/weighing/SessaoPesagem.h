@@ -7,24 +7,31 @@
 // through TApresentacaoPesagem.
 
 #include "AquisicaoPeso.h"
+#include "CodigoLido.h"
 #include "DispositivosBalanca.h"
 #include "EstadoPesagem.h"
+#include "Etiqueta.h"
 #include "Interacao.h"
 #include "LeitoresBalanca.h"
 #include "Query.h"
 #include "Rotinas.h"
 #include "U_RotinaBalanca.h"
 
+#include <QHash>
 #include <QObject>
+#include <QQueue>
 #include <QSet>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace talvo {
 
 class ContextoEntradaProducao;
+class SaidaEtiqueta;
 class TGravacaoPesagem;
 
 // Where the session's messages and questions go: the screen's dialogs, or a
@@ -34,6 +41,8 @@ public:
     virtual ~TApresentacaoPesagem() = default;
     // The large message of the weighing floor (font size tamanho).
     virtual void mensagem(const QString& texto, int tamanho) = 0;
+    // The same large form with its caption panel and only its first button.
+    virtual void mensagemGrande(const QString& texto, int tamanho) = 0;
     // The standard message form, with the error sound when som.
     virtual void mensagemPadrao(const QString& texto, int tamanho, bool som) = 0;
     // A message box with a title.
@@ -50,6 +59,33 @@ public:
     virtual QString portaEtiquetas() = 0;
     // The OK (erro false) or error sound.
     virtual void som(bool erro) = 0;
+};
+
+// The session's messages: straight to the operator, or held while a walk of
+// several boxes keeps its transaction open and shown once it ended, so no
+// message waits for the operator while rows are locked.
+class TApresentacaoAdiavel : public TApresentacaoPesagem {
+public:
+    explicit TApresentacaoAdiavel(TApresentacaoPesagem& destino) : destino_(destino) {}
+    void adia() { adiando_ = true; }
+    // Shows what was held, in order, and shows the next ones at once.
+    void libera();
+
+    void mensagem(const QString& texto, int tamanho) override;
+    void mensagemGrande(const QString& texto, int tamanho) override;
+    void mensagemPadrao(const QString& texto, int tamanho, bool som) override;
+    void aviso(const QString& titulo, const QString& texto, Interacao::Icone icone) override;
+    // A question cannot wait.
+    bool liberaPeso(const PedidoLiberacao& pedido) override { return destino_.liberaPeso(pedido); }
+    QString portaEtiquetas() override { return destino_.portaEtiquetas(); }
+    void som(bool erro) override;
+
+private:
+    void mostra(std::function<void()> mensagem);
+
+    TApresentacaoPesagem& destino_;
+    bool adiando_ = false;
+    std::vector<std::function<void()>> adiadas_;
 };
 
 // The totals of the order, the day and the product, as the panels show them.
@@ -172,17 +208,42 @@ public:
     // One frame: from the serial packet splitter (porPacote) or the socket.
     void LeituraBalanca(const QString& frame, bool porPacote);
 
+    // ---- codes read
+    // A code from a reader: the serial reader's packet, the label entry, the
+    // typed-code box. A code that arrives while another is read waits for it.
+    void DataPacketLeitorPacket(const QString& codigo);
+    // The label-reading summary's own entry.
+    void LerCodigoBarraAcumulado(const QString& codigo) { DataPacketLeitorPacket(codigo); }
+    // Leaving the label entry (Enter, as a keyboard reader ends its code, or Tab).
+    void SaiEtiqueta();
+    // The box label of the reversals.
+    const TEtiqueta& etiqueta() const { return Etiqueta; }
+
     // ---- what the label reading flows and the tests use
     // A label read: the carcass or box the next weighing records.
     void RegistraLeitura(const TLeituraEtiqueta& leitura);
+    // The box of the code read, checked and loaded without opening or
+    // confirming anything (the pallet weighings); v_erro when refused.
+    void validarEtiqueta();
+    // The box number a code carries, by the bar-code layout of its length
+    // (with the factory digits when the company prints them); none when the
+    // code is too short for its layout.
+    std::optional<QString> NumeroCaixaDoCodigo(const QString& codigo);
+    // An order table of the line and day, active, with an order of the product typed.
+    bool MateriaPrimaOrdemAtiva();
+    // The company's active tendal order table (id_tabela_pcp_tendal); false, with the message, when none.
+    bool LocalizaOrdemTendal();
     // The box of a box number (Q_LoteEntrada) for the line's company.
     void AbreLoteEntrada(const QString& numeroCaixa);
     // The destination markets' demands on the carcass read; true when accepted.
     bool ValidaExigenciasDestino(const QString& banda);
     // The next stable weight is not taken when it equals the selected row's.
     void ValidaProximaPesagem() { aquisicao_.ValidaProximaPesagem(); }
-    // A read label refused: the message, and the label entry ready for the next.
-    void RejeitaLeitura(const QString& texto, int tamanho);
+    // A read label refused: the message (the large form, or the multi-line
+    // one), the error sound and marks (erroEtqGancheira too while a hanger is
+    // walked, unless gancheira is false), and with "F12 - Manual " the label
+    // entry ready for the next.
+    void RejeitaLeitura(const QString& texto, int tamanho, bool formularioGrande = true, bool gancheira = true);
     // The product checks the confirmation runs first.
     bool ProdutoPertenceFamilia(const QString& codigoProduto);
     bool ExigeSobra();
@@ -207,7 +268,8 @@ public:
     bool entradaEncerrada() const;
     // A numeric column of the company's production parameters; 0 when absent.
     double ParametroProducao(const QString& coluna) const;
-    void LocalizaParametros(const QString& coluna_relacionada, const QString& campo_chave);
+    // The bar-code layout's fields for codes of a length (all of them with an empty column name).
+    void LocalizaParametros(const QString& coluna_relacionada, int campo_chave);
     void AtualizaGrids();
     void AtualizaNumeroCarcaca();
 
@@ -295,6 +357,53 @@ private:
     bool CaixaSemQuarteio(const QString& numeroCaixa);
     bool ExigeDataAbate();
     bool confirmaVerificacoes();
+    // Codes read (SessaoPesagem_Leitor.cpp).
+    // The read ends here, without further messages: what follows every read
+    // (the reader woken, the code forgotten) still runs.
+    struct LeituraAbandonada {};
+    void leCodigo(const QString& texto);
+    bool verificacoesIniciais();
+    bool recusaSemMovimentacaoEtiqueta();
+    void recusaInicial(const QString& texto, int tamanho);
+    // The raw-material lot is closed: the screen is blocked.
+    void recusaEntradaEncerrada();
+    void ProcessaCodigoBarras();
+    void leGancheira();
+    void terminaGancheira(bool gravou);
+    void LocalizaOrdemPorRegistroAbate(const QVariant& sequencialProduto, const QVariant& idRegistroAbate);
+    void LocalizaMateriaPrimaDesossa();
+    void selecionaOrdem(const QVariant& idOrdemProducao);
+    void limpaOrdemNaoEncontrada();
+    bool ProcedenciaRecusada();
+    bool ProcedenciaPermitida(const QVariant& idOrdemProducao, const QVariant& idDestinoAbate);
+    QString ProcedenciasPermitidas(const QVariant& idOrdemProducao);
+    QString SiglaDestinoAbate(const QVariant& idDestinoAbate);
+    void abreQuarteioAutomatico();
+    bool quarteioAutomatico() const;
+    void recusaSimples(const QString& texto, int tamanho, bool marcaErro);
+    void limpaEtiquetaLida();
+    // Labels whose reading comes with the traceability, pallet and lot-grouped flows.
+    void LeEtiquetaRastreabilidade();
+    void lePallet();
+    bool alimentarPalletAgrupadoPorLote();
+    void leituraIndisponivel(const QString& tipo);
+    // Box labels (SessaoPesagem_Etiqueta.cpp).
+    void verificacoesCaixa();
+    void LeEtiquetaCaixa();
+    void leCaixa(bool leitura);
+    void carregaCaixa(bool leitura);
+    bool carregaQuarteio(bool leitura);
+    void terminaCarga(bool leitura);
+    void produtoErrado();
+    bool caixaEncontrada() const;
+    QVariant caixa(const char* campo) const;
+    TLayoutCaixa layoutCaixa(int comprimento);
+    // Refusals of the box read shared by the entry's checks and the box's own: the text, or empty.
+    QString recusaDevolucaoAberta() const;
+    QString recusaRastreio() const;
+    QString recusaVencida() const;
+    QString recusaBloqueada();
+    QString recusaAlmoxarifadoDevolucao() const;
     void grava();
     // What follows a recording, or a recording that failed: the label read
     // and the displays cleared, the grids and totals read again.
@@ -308,7 +417,7 @@ private:
     void mudou() { emit telaMudou(); }
 
     ContextoEntradaProducao& contexto_;
-    TApresentacaoPesagem& apresentacao_;
+    TApresentacaoAdiavel apresentacao_;
     TDispositivosBalanca dispositivos_;
     TParametrizacaoPeriferico parametroPeriferico_;
     TParametroBalancaFixa parametroFixo_;
@@ -345,6 +454,7 @@ private:
     Query Q_LoteEntrada;
     // The slaughter record of the carcass read (LOTE_ETIQUETA, DIA, ...), opened by label reading.
     Query Q_RegistroAbate;
+    Query Q_VerificaQuarteioAutomatico;
 
     double brutoExibido_ = 0;  // the gross weight shown
     double taraExibida_ = 0;   // the tare shown (negative: "-2.500")
@@ -363,6 +473,22 @@ private:
     double idPesagem_ = 0;          // the weighing id reserved
     QString Mensagem;               // the log text of the weighing message
     bool emGancheira_ = false;      // the hook box's handler is running
+
+    // Codes read.
+    TEtiqueta Etiqueta;
+    QQueue<QString> codigosPendentes_;  // codes that arrived while one was read
+    bool lendoCodigo_ = false;
+    QHash<int, TLayoutCaixa> layoutsCaixa_;  // the bar-code layouts by code length
+    QVariant ordemPallet_;          // the order chosen when a pallet label was read
+    QString v_tipo_recepcao;
+    int v_apuracao_quantidade_expedida = 0;
+    QString v_tipo_classificacao;
+    int sobraProducao = 0;
+    bool gravou_ = false;           // the last confirmation recorded its weighing
+    bool caixaIgnorada_ = false;    // a box of a walk refused as expired or blocked: the walk goes on
+    // The labels and "Peso Confirmado!" of the boxes a walk recorded, for its commit.
+    std::vector<std::shared_ptr<const SaidaEtiqueta>> etiquetasDaLeitura_;
+    bool confirmadoNaLeitura_ = false;
 };
 
 } // namespace talvo

@@ -66,14 +66,16 @@ void TSessaoPesagem::aplicaRecusa(const TRecusa& r)
     }
 }
 
-void TSessaoPesagem::RejeitaLeitura(const QString& texto, int tamanho)
+void TSessaoPesagem::RejeitaLeitura(const QString& texto, int tamanho, bool formularioGrande, bool gancheira)
 {
-    apresentacao_.mensagem(texto, tamanho);
-    tela_.etiquetaHabilitada = true;
-    tela_.etiqueta.clear();
-    if (tela_.etiquetaVisivel)
-        emit foco(TCampo::Etiqueta);
-    leitura_.CodBarra.clear();
+    marcaRecusa(true, gancheira);
+    mudou();
+    if (formularioGrande)
+        apresentacao_.mensagemGrande(texto, tamanho);
+    else
+        apresentacao_.mensagem(texto, tamanho);
+    if (tela_.leituraManual)
+        limpaEtiquetaLida();
     mudou();
 }
 
@@ -126,6 +128,10 @@ bool TSessaoPesagem::ValidaExigenciasDestino(const QString& banda)
     e.formaMovimentacao = produto_.vFormaMovimentacao;
     e.habilitadoUE = parametros_.habilitadoUE;
     e.reabreCaixa = tela_.forma != feLeitor || emCurso_.lendo_gancheira;
+    // A slaughter label is looked up as it reads; a box label by the number it carries.
+    e.numeroCaixa = TipoCodigo(leitura_.CodBarra) == TTipoCodigo::Rastreabilidade
+                        ? leitura_.CodBarra
+                        : NumeroCaixaDoCodigo(leitura_.CodBarra).value_or(QString());
     e.banda = banda;
     e.leitura = leitura_;
     const TResultadoDestino r = talvo::ValidaExigenciasDestino(e, Q_LoteEntrada, Q_VerificaDestino);
@@ -144,7 +150,6 @@ bool TSessaoPesagem::ConfereDataAbateEtiqueta()
     if (dataCaixa.isNull() || !CaixaSemQuarteio(Q_LoteEntrada.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString()) ||
         !ExigeDataAbate() || dataCaixa.toDateTime().date() == dataEntrada.toDateTime().date())
         return true;
-    marcaRecusa();
     RejeitaLeitura(QStringLiteral("Data de Abate lido(") + FormataMascara(dataCaixa, QStringLiteral("dd/mm/yyyy")) +
                        QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
                    15);
@@ -390,9 +395,16 @@ void TSessaoPesagem::grava()
     AtualizaNumeroCarcaca();
     switch (r.resultado) {
     case TResultadoGravacao::Resultado::Gravada:
-        tela_.confirmadoVisivel = true;
+        gravou_ = true;
         tela_.mensagemVisivel = false;
-        emit pesoConfirmado();
+        if (e.transacaoPropria) {
+            tela_.confirmadoVisivel = true;
+            emit pesoConfirmado();
+        } else {
+            // A walk's box: confirmed, and its labels sent, once the walk committed.
+            confirmadoNaLeitura_ = true;
+            etiquetasDaLeitura_.insert(etiquetasDaLeitura_.end(), r.etiquetas.begin(), r.etiquetas.end());
+        }
         // The layouts that could not print are told once the weighing is stored.
         for (const TRecusa& aviso : r.avisos)
             aplicaRecusa(aviso);
@@ -403,6 +415,8 @@ void TSessaoPesagem::grava()
         aplicaRecusa(r.recusa);
         break;
     case TResultadoGravacao::Resultado::Falhou:
+        // A walk that lost one of its boxes is undone whole.
+        marcaRecusa(false);
         apresentacao_.aviso(QStringLiteral(".:: Erro ::."),
                             r.erro + QStringLiteral("\nProblemas ao confirmar processo. Processo cancelado!"),
                             Interacao::Icone::Erro);

@@ -160,17 +160,21 @@ void TSessaoPesagem::F1()
     if (!habilitado(tela_.f1Habilitado))
         return;
     if (verifica_forma_entrada && parametros_.utiliza_controle_producao != 1 && entradaEncerrada()) {
-        apresentacao_.aviso(QStringLiteral("Aviso"),
-                            QStringLiteral("Não é possível abrir Pesagem! Lote de Matéria-Prima já encerrado! "),
-                            Interacao::Icone::Aviso);
-        bloqueia();
-        mudou();
+        recusaEntradaEncerrada();
         return;
     }
     if (!tela_.f1Encerra && FormaComBalanca(tela_.forma))
         abreSessao();
     else
         fechaSessao();
+    mudou();
+}
+
+void TSessaoPesagem::recusaEntradaEncerrada()
+{
+    apresentacao_.aviso(QStringLiteral("Aviso"), QStringLiteral("Não é possível abrir Pesagem! Lote de Matéria-Prima já encerrado! "),
+                        Interacao::Icone::Aviso);
+    bloqueia();
     mudou();
 }
 
@@ -267,7 +271,7 @@ void TSessaoPesagem::EtiquetaEscolhida(const QString& etiqueta)
 {
     tela_.etiquetaHabilitada = true;
     tela_.etiqueta = etiqueta;
-    mudou();
+    SaiEtiqueta();
 }
 
 } // namespace talvo

@@ -499,6 +499,11 @@ public:
         tela_.mostra();
         MostraMensagem(texto, tamanho);
     }
+    void mensagemGrande(const QString& texto, int tamanho) override
+    {
+        tela_.mostra();
+        MostraMensagemPainel(texto, tamanho);
+    }
     void mensagemPadrao(const QString& texto, int tamanho, bool som) override
     {
         tela_.mostra();
@@ -631,6 +636,8 @@ void TF_PesagemDesossaDetalhe::conecta()
                      [this, s] { s->DigitaQuantidade(nEdtQtdManual->value()); });
     ConectaProtegido(nEdtQtdManual, &QLineEdit::editingFinished, this, [s] { s->SaiQuantidade(); });
     ConectaProtegido(Edit6, &QLineEdit::textChanged, this, [s](const QString& texto) { s->DigitaEtiqueta(texto); });
+    // Enter (a keyboard reader ends its code with it) leaves the label entry, which reads the code.
+    ConectaProtegido(Edit6, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     ConectaProtegido(DBLookupComboBox2, &QComboBox::currentIndexChanged, this,
                      [this, s] { s->EscolheTipificacao(DBLookupComboBox2->currentData()); });
     ConectaProtegido(DBLookupComboBox3, &QComboBox::currentIndexChanged, this,
@@ -675,6 +682,8 @@ void TF_PesagemDesossaDetalhe::conectaProduto()
             s->Desliga();
         if (antigo == DBLookupComboBox1)
             s->SaiEspecie();
+        if (antigo == Edit6)
+            s->SaiEtiqueta();
     });
 }
 

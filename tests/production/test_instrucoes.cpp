@@ -8,6 +8,7 @@
 #include "Query.h"
 #include "SqlEntradaProducao.h"
 #include "SqlEtiquetas.h"
+#include "SqlLeitura.h"
 #include "SqlPesagem.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ namespace {
 std::vector<TInstrucao> todas()
 {
     std::vector<TInstrucao> instrucoes;
-    for (auto&& modulo : {sqlpesagem::Instrucoes(), sqlentrada::Instrucoes(), sqletiquetas::Instrucoes()})
+    for (auto&& modulo : {sqlpesagem::Instrucoes(), sqlleitura::Instrucoes(), sqlentrada::Instrucoes(), sqletiquetas::Instrucoes()})
         instrucoes.insert(instrucoes.end(), modulo.begin(), modulo.end());
     return instrucoes;
 }

@@ -103,6 +103,11 @@ public:
         if (aoMostrar)
             aoMostrar();
     }
+    void mensagemGrande(const QString& texto, int tamanho) override
+    {
+        grandes << texto;
+        mensagem(texto, tamanho);
+    }
     void mensagemPadrao(const QString& texto, int tamanho, bool) override { mensagem(texto, tamanho); }
     void aviso(const QString& titulo, const QString& texto, Interacao::Icone) override
     {
@@ -119,6 +124,7 @@ public:
     void som(bool erro) override { ++(erro ? sonsErro : sonsOk); }
 
     QStringList mensagens;
+    QStringList grandes;  // those of the caption panel
     std::vector<int> tamanhos;
     bool libera = false;
     // Runs while a message is on the screen.

@@ -98,6 +98,7 @@ protected:
     {
         entrada_.banda = banda;
         entrada_.reabreCaixa = !leitor_ || lendoGancheira_;
+        entrada_.numeroCaixa = entrada_.leitura.CodBarra;
         const TResultadoDestino r = ValidaExigenciasDestino(entrada_, caixaLida_, destino_);
         entrada_.leitura = r.leitura;
         Resultado resultado;

@@ -235,7 +235,10 @@ TEST_F(PesagemTeclas, ShiftCtrlEAsksForABarcodeOnlyInTheReaderForms)
             return int(QDialog::Accepted);
         });
         shiftCtrlE();
-        ASSERT_EQ(dialogos.vistos.size(), 1u);
+        // A code typed is read as a reader's: this unknown box is refused with a message.
+        ASSERT_EQ(dialogos.vistos.size(), c.chega ? 2u : 1u);
+        if (c.chega)
+            EXPECT_EQ(dialogos.vistos[1].objeto, QStringLiteral("F_Mensagem"));
         EXPECT_EQ(dialogos.vistos[0].objeto, QStringLiteral("InputBox"));
         EXPECT_EQ(dialogos.vistos[0].titulo, QStringLiteral("Entrada da Desossa - Código de Barras"));
         EXPECT_EQ(rotulo, QStringLiteral("Código de Barras:"));

@@ -1,0 +1,72 @@
+#include "CodigoLido.h"
+
+namespace talvo {
+
+TTipoCodigo TipoCodigo(const QString& codigo)
+{
+    if (codigo.isEmpty())
+        return TTipoCodigo::Vazio;
+    if (codigo.startsWith(QLatin1Char('G')))
+        return TTipoCodigo::Gancheira;
+    if (codigo.startsWith(QLatin1Char('P')))
+        return TTipoCodigo::Pallet;
+    if (codigo.startsWith(QLatin1String("OP")) || codigo.startsWith(QLatin1String("RP")))
+        return TTipoCodigo::AgrupadoLote;
+    if (codigo.startsWith(QLatin1Char('R')))
+        return TTipoCodigo::Rastreabilidade;
+    return TTipoCodigo::Caixa;
+}
+
+std::optional<qint64> NumeroNoCodigo(const QString& codigo, int inicio, int tamanho)
+{
+    const QString parte = codigo.mid(inicio - 1, tamanho).trimmed();
+    if (parte.isEmpty() || parte.size() > 18)
+        return std::nullopt;
+    for (const QChar c : parte)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return parte.toLongLong();
+}
+
+std::optional<qint64> IdGancheira(const QString& codigo)
+{
+    return NumeroNoCodigo(codigo, 2, 15);
+}
+
+std::optional<qint64> RegistroAbateDoCodigo(const QString& codigo)
+{
+    return NumeroNoCodigo(codigo, 2, 13);
+}
+
+std::optional<int> DigitoNaPosicao(const QString& codigo, int posicao)
+{
+    if (posicao < 1 || posicao > codigo.size())
+        return std::nullopt;
+    const QChar c = codigo.at(posicao - 1);
+    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        return std::nullopt;
+    return c.digitValue();
+}
+
+int BandaNumerica(const QString& banda)
+{
+    const QString b = banda.trimmed().toUpper();
+    if (b == QLatin1String("A") || b == QLatin1String("1"))
+        return 1;
+    if (b == QLatin1String("B") || b == QLatin1String("2"))
+        return 2;
+    return 0;
+}
+
+std::optional<QString> NumeroCaixa(const QString& codigo, const TLayoutCaixa& layout, bool comFabrica)
+{
+    const int digitos = layout.digitos + (comFabrica ? layout.digitosFabrica : 0);
+    if (digitos <= 0)
+        return QString();
+    const QString numero = codigo.trimmed().mid(std::max(layout.posicao, 1) - 1, digitos);
+    if (numero.size() != digitos)
+        return std::nullopt;
+    return numero;
+}
+
+} // namespace talvo

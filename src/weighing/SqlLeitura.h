@@ -1,0 +1,55 @@
+#pragma once
+// The statements of the labels read at the scale: the box a code names and
+// what refuses it, the hanger a code names and its boxes, the order a label
+// chooses, the origin an order accepts and the tendal order.
+
+#include "Instrucoes.h"
+
+#include <vector>
+
+namespace talvo::sqlleitura {
+
+// A product's automatic quartering (:CODIGO_PRODUTO); no row unless the
+// company makes stock at slaughter.
+extern const QStringList VerificaQuarteioAutomatico;
+// The box's open block: the texts the quality view composes (:ID_LOTE_ENTRADA).
+extern const QStringList HistoricoBloqueio;
+// The hanger a box number belongs to (:NUMERO_CAIXA).
+extern const QStringList VerificaEtqGancheira;
+// A deboning weighing of a box (:ID_LOTE_ENTRADA).
+extern const QStringList VerificaPesagem;
+// The inspection number (SIF) of an order (:ID_ORDEM_PRODUCAO).
+extern const QStringList SifDaOrdem;
+// The quartering of a box number: its carcass weighing, side and leftover flag.
+extern const QStringList QuarteioDaCaixa;
+// The reception type of a box's reception (:ID_LOTE_ENTRADA).
+extern const QStringList TipoRecepcao;
+// The product and box of a quarter's traceability code (:ID_REGISTRO_ABATE,
+// :BANDA, :TIPO_PECA, :NUMERO_CAIXA, :CODIGO_EMPRESA).
+extern const QStringList BuscaProdutoQuarteio;
+// A hanger (:ID_GANCHEIRA) and the box numbers it holds.
+extern const QStringList VerificaGancheira;
+extern const QStringList EtiquetasGancheira;
+// The slaughter date of a record (:ID_REGISTRO_ABATE), its slaughter lot's
+// number and sequence, and the order of that lot for a product and day.
+extern const QStringList DataAbateRegistro;
+extern const QStringList LoteAbateRegistro;
+extern const QStringList OrdemDoLoteAbate;
+// Started orders of the line and day whose product is the box's.
+extern const QStringList MateriaPrimaDesossa;
+// The origins an order accepts.
+extern const QStringList ValidaProcedenciaAtiva;
+extern const QStringList ProcedenciaPermitida;
+extern const QStringList ProcedenciasPermitidas;
+extern const QStringList SiglaDestinoAbate;
+// The active tendal order table of the company (:CODIGO_EMPRESA).
+extern const QStringList OrdemTendal;
+// An active order table of the line and day with an order of the product.
+extern const QStringList MateriaPrimaOrdemAtiva;
+// The box a weighing consumes, locked: whether it was cancelled or weighed meanwhile.
+extern const QStringList TravaCaixa;
+
+// Every statement above by name.
+std::vector<TInstrucao> Instrucoes();
+
+} // namespace talvo::sqlleitura

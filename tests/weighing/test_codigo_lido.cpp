@@ -1,0 +1,81 @@
+// Codes read at the scale, by shape, and the box number a code carries.
+
+#include "CodigoLido.h"
+
+#include <gtest/gtest.h>
+
+namespace talvo {
+namespace {
+
+TEST(CodigoLido, KindsOfCodeInTheirOrder)
+{
+    struct Caso {
+        const char* codigo;
+        TTipoCodigo tipo;
+    };
+    for (const Caso c : {Caso{"", TTipoCodigo::Vazio},
+                         Caso{"G12", TTipoCodigo::Gancheira},
+                         Caso{"GABC", TTipoCodigo::Gancheira},
+                         Caso{"P", TTipoCodigo::Pallet},
+                         Caso{"PR0001", TTipoCodigo::Pallet},
+                         Caso{"OP00000100000004002", TTipoCodigo::AgrupadoLote},
+                         Caso{"RP00000000100000301", TTipoCodigo::AgrupadoLote},
+                         Caso{"R100000000000111", TTipoCodigo::Rastreabilidade},
+                         Caso{"R", TTipoCodigo::Rastreabilidade},
+                         Caso{"O12", TTipoCodigo::Caixa},
+                         Caso{"00012001", TTipoCodigo::Caixa},
+                         Caso{"g12", TTipoCodigo::Caixa}})
+        EXPECT_EQ(TipoCodigo(QString::fromLatin1(c.codigo)), c.tipo) << c.codigo;
+}
+
+TEST(CodigoLido, NumbersInsideACodeAreDigitsOnly)
+{
+    struct Caso {
+        const char* codigo;
+        std::optional<qint64> gancheira;
+        std::optional<qint64> registro;
+    };
+    for (const Caso& c : {Caso{"G1", 1, 1},
+                          Caso{"G 12 ", 12, 12},
+                          Caso{"GABC", std::nullopt, std::nullopt},
+                          Caso{"G", std::nullopt, std::nullopt},
+                          Caso{"G-5", std::nullopt, std::nullopt},
+                          Caso{"G12345678901234599", 123456789012345, 1234567890123},
+                          Caso{"R100000000000111", 100000000000111, 1000000000001},
+                          Caso{"R10000000000X111", std::nullopt, std::nullopt},
+                          Caso{"R12", 12, 12}})
+    {
+        const QString codigo = QString::fromLatin1(c.codigo);
+        EXPECT_EQ(IdGancheira(codigo), c.gancheira) << c.codigo;
+        EXPECT_EQ(RegistroAbateDoCodigo(codigo), c.registro) << c.codigo;
+    }
+    EXPECT_EQ(DigitoNaPosicao(QStringLiteral("R100000000000121"), 15), 2);
+    EXPECT_EQ(DigitoNaPosicao(QStringLiteral("R1000000000001A1"), 15), std::nullopt);
+    EXPECT_EQ(DigitoNaPosicao(QStringLiteral("R10000000000012"), 16), std::nullopt);
+    for (const auto& [banda, numero] : {std::pair{"1", 1}, {"A", 1}, {"a ", 1}, {"2", 2}, {"B", 2}, {"3", 0}, {"", 0}})
+        EXPECT_EQ(BandaNumerica(QString::fromLatin1(banda)), numero) << banda;
+}
+
+TEST(CodigoLido, TheBoxNumberIsCutByTheLayoutOfTheCodesLength)
+{
+    struct Caso {
+        const char* codigo;
+        TLayoutCaixa layout;
+        bool comFabrica;
+        std::optional<QString> numero;
+    };
+    const TLayoutCaixa oito{1, 8, 0};
+    const TLayoutCaixa onze{1, 8, 3};
+    for (const Caso& c : {Caso{"00012001", oito, false, QStringLiteral("00012001")},
+                          Caso{" 00012001 ", oito, false, QStringLiteral("00012001")},
+                          Caso{"00012001001", onze, true, QStringLiteral("00012001001")},
+                          Caso{"00012001001", onze, false, QStringLiteral("00012001")},
+                          Caso{"0001200100", onze, true, std::nullopt},
+                          Caso{"0001200", oito, false, std::nullopt},
+                          Caso{"7890001200199", TLayoutCaixa{4, 8, 0}, false, QStringLiteral("00012001")},
+                          Caso{"123", TLayoutCaixa{}, true, QString()}})
+        EXPECT_EQ(NumeroCaixa(QString::fromLatin1(c.codigo), c.layout, c.comFabrica), c.numero) << c.codigo;
+}
+
+} // namespace
+} // namespace talvo
