@@ -382,6 +382,8 @@ private:
     bool quarteioAutomatico() const;
     void recusaSimples(const QString& texto, int tamanho, bool marcaErro);
     void limpaEtiquetaLida();
+    // A refused or used-up box is closed: no later weighing takes it for its own.
+    void esqueceCaixa();
     // Labels whose reading comes with the traceability, pallet and lot-grouped flows.
     void LeEtiquetaRastreabilidade();
     void lePallet();

@@ -69,6 +69,7 @@ void TSessaoPesagem::aplicaRecusa(const TRecusa& r)
 void TSessaoPesagem::RejeitaLeitura(const QString& texto, int tamanho, bool formularioGrande, bool gancheira)
 {
     marcaRecusa(true, gancheira);
+    esqueceCaixa();
     mudou();
     if (formularioGrande)
         apresentacao_.mensagemGrande(texto, tamanho);
@@ -352,7 +353,8 @@ bool TSessaoPesagem::confirmaVerificacoes()
         PermiteGravar_ = apresentacao_.liberaPeso(pedido);
     }
 
-    if ((!aquisicao_.NovaPesagem() && !tela_.pesagemManual) || !PermiteGravar_ || pesoPeca_ <= 0) {
+    // No scale re-arms the interlock in the manual form: there, as with "Pesagem Manual", the weight typed is the one.
+    if ((!aquisicao_.NovaPesagem() && !tela_.pesagemManual && forma != feManual) || !PermiteGravar_ || pesoPeca_ <= 0) {
         AtualizaNumeroCarcaca();
         reiniciaPesagem();
         return false;
@@ -436,6 +438,8 @@ void TSessaoPesagem::reiniciaLeitura()
     }
     tela_.etiqueta.clear();
     leitura_.CodBarra.clear();
+    // The box read is used up: a later weighing must not find it.
+    esqueceCaixa();
     LimpaDados();
     TestaNumeracaoPecas();
     if (parametroPeriferico_.protocoloBalancaPrix == 1)

@@ -12,6 +12,7 @@
 #include "RotinasBanco.h"
 #include "SqlLeitura.h"
 #include "SqlPesagem.h"
+#include "Textos.h"
 
 namespace talvo {
 
@@ -49,7 +50,7 @@ TLayoutCaixa TSessaoPesagem::layoutCaixa(int comprimento)
 
 std::optional<QString> TSessaoPesagem::NumeroCaixaDoCodigo(const QString& codigo)
 {
-    const QString lido = codigo.trimmed();
+    const QString lido = Apara(codigo);
     const bool comFabrica = Q_ParametroNumeroEtiqueta.valorAtual(QStringLiteral("IMPRIME_EMPRESA")).toInt() == 1;
     return NumeroCaixa(lido, layoutCaixa(static_cast<int>(lido.size())), comFabrica);
 }
@@ -230,6 +231,7 @@ void TSessaoPesagem::produtoErrado()
     apresentacao_.mensagem(QStringLiteral("Etiqueta não pertence ao produto selecionado! Etiqueta do produto ") +
                                caixa("CODIGO_PRODUTO").toString() + QStringLiteral(" - ") + caixa("DESC_PRODUTO").toString(),
                            18);
+    esqueceCaixa();
     limpaEtiquetaLida();
     marcas_.v_erro = true;
     aquisicao_.FechaSessao();

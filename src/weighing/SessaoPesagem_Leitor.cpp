@@ -11,6 +11,7 @@
 #include "GradeDados.h"
 #include "SaidaEtiqueta.h"
 #include "SqlLeitura.h"
+#include "Textos.h"
 #include "Transacao.h"
 
 #include <QScopeGuard>
@@ -67,8 +68,9 @@ void TSessaoPesagem::SaiEtiqueta()
 
 void TSessaoPesagem::leCodigo(const QString& texto)
 {
-    leitura_.CodBarra = texto.trimmed();
-    if (tela_.etiqueta.trimmed() != leitura_.CodBarra)
+    // Blanks and control characters around the code are the reader's, not the code's.
+    leitura_.CodBarra = Apara(texto);
+    if (Apara(tela_.etiqueta) != leitura_.CodBarra)
         tela_.etiqueta = leitura_.CodBarra;
     // With the live weight on the screen the piece must come onto the scale after the label.
     if (tela_.pesoVisivel)
@@ -187,6 +189,7 @@ bool TSessaoPesagem::recusaSemMovimentacaoEtiqueta()
 void TSessaoPesagem::recusaInicial(const QString& texto, int tamanho)
 {
     apresentacao_.mensagem(texto, tamanho);
+    esqueceCaixa();
     tela_.etiqueta.clear();
     leitura_.CodBarra.clear();
     tela_.etiquetaHabilitada = true;
@@ -210,14 +213,13 @@ void TSessaoPesagem::ProcessaCodigoBarras()
             aquisicao_.Confirmado();
     };
     if (ordemAtual(QStringLiteral("IGNORA_LEITURA_ETIQUETA")).toInt() == 1) {
-        apresentacao_.som(true);
+        marcaRecusa();
         apresentacao_.mensagemGrande(QStringLiteral("Leitura de Etiqueta desativada na Ordem de Produção (") +
                                          ordemAtual(QStringLiteral("ID_TABELA_PCP")).toString() +
                                          QStringLiteral(") para esta Matéria-Prima!"),
                                      14);
         if (habilitado(tela_.taraGancheiraHabilitada) && tela_.taraGancheiraVisivel)
             emit foco(TCampo::TaraGancheira);
-        marcas_.v_erro = true;
         fim();
         return;
     }
@@ -273,6 +275,7 @@ void TSessaoPesagem::recusaSimples(const QString& texto, int tamanho, bool marca
 {
     apresentacao_.som(true);
     apresentacao_.mensagem(texto, tamanho);
+    esqueceCaixa();
     limpaEtiquetaLida();
     if (marcaErro)
         marcas_.v_erro = true;
@@ -285,6 +288,11 @@ void TSessaoPesagem::limpaEtiquetaLida()
     if (tela_.etiquetaVisivel)
         emit foco(TCampo::Etiqueta);
     leitura_.CodBarra.clear();
+}
+
+void TSessaoPesagem::esqueceCaixa()
+{
+    Q_LoteEntrada.close();
 }
 
 void TSessaoPesagem::leituraIndisponivel(const QString& tipo)
@@ -426,6 +434,8 @@ void TSessaoPesagem::LocalizaOrdemPorRegistroAbate(const QVariant& sequencialPro
         RejeitaLeitura(QStringLiteral("Data de Abate lido(") + FormataMascara(dataRegistro, QStringLiteral("dd/mm/yyyy")) +
                            QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
                        15);
+        // Refused: the dispatch that follows has no code to read.
+        leitura_.CodBarra.clear();
         return;
     }
     Query lote;
@@ -578,7 +588,7 @@ bool TSessaoPesagem::LocalizaOrdemTendal()
         leitura_.id_tabela_pcp_tendal = q.fieldByName(QStringLiteral("ID_TABELA_PCP")).asFloat();
         return true;
     }
-    apresentacao_.som(true);
+    marcaRecusa();
     apresentacao_.mensagem(QStringLiteral("Não é possível iniciar/estornar a pesagem! \nNão existe Ordem de Produção "
                                           "Tendal ativa  para a empresa ") +
                                empresa().toString() + QStringLiteral(" !"),

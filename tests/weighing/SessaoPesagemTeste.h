@@ -149,11 +149,11 @@ protected:
         DataAccessTest::TearDown();
     }
 
-    // The session shown on an order of line 1.
-    TSessaoPesagem& abre(qint64 ordem)
+    // The session shown on an order of a line.
+    TSessaoPesagem& abre(qint64 ordem, qint64 linha = 1)
     {
         sessao_.reset();
-        contexto_ = std::make_unique<ContextoPlanta>(1, ordem);
+        contexto_ = std::make_unique<ContextoPlanta>(linha, ordem);
         sessao_ = std::make_unique<TSessaoPesagem>(*contexto_, operador);
         sessao_->Mostra();
         return *sessao_;

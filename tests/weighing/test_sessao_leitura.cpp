@@ -1,0 +1,479 @@
+// Codes read on the session itself, no screen: a box label recorded once in
+// "Leitor", each kind of code in each entry form, the checks that refuse a
+// box before anything is written, a hanger walked whole or not at all, two
+// terminals on one box, and the serial reader on a pseudo-terminal.
+
+#include "SessaoPesagemTeste.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace talvo::test {
+namespace {
+
+// Line 2 weighs trimmings boxes (product 4001, moved by its labels) into
+// order 20011 with the keyboard reader; boxes 11 to 19 are 4001 in stock.
+constexpr qint64 Ordem = 20011;
+constexpr qint64 Linha = 2;
+
+class SessaoLeituraTest : public SessaoPesagemTest {
+protected:
+    TSessaoPesagem& abreLinha2(int forma = feLeitor)
+    {
+        TSessaoPesagem& s = abre(Ordem, Linha);
+        if (s.forma() != forma)
+            s.EscolheForma(forma);
+        operador.mensagens.clear();
+        operador.tamanhos.clear();
+        return s;
+    }
+    // What a keyboard reader does: the code typed into the label entry, then Enter.
+    void digita(const QString& codigo)
+    {
+        sessao_->DigitaEtiqueta(codigo);
+        sessao_->SaiEtiqueta();
+    }
+    int pesagens(qint64 ordem = Ordem) const { return PesagensDaOrdem(db(), ordem); }
+    static std::string NumeroCaixaDoCodigoDe(TSessaoPesagem& s, const char* codigo)
+    {
+        return s.NumeroCaixaDoCodigo(QString::fromLatin1(codigo)).value_or(QStringLiteral("<invalid>")).toStdString();
+    }
+    // Rows of the stock account and the boxes cancelled: what a refusal must leave as it was.
+    std::string estoque() const
+    {
+        return valor("SELECT (SELECT count(*) FROM talvo_ven.conta_corrente_produto) || '/' ||"
+                     " (SELECT count(*) FROM talvo_pcp.lote_entrada WHERE cancelado = 1) || '/' ||"
+                     " (SELECT count(*) FROM talvo_pec.pesagem_desossa)");
+    }
+};
+
+class SessaoLeituraCaixa : public SessaoLeituraTest {};
+TEST_F(SessaoLeituraCaixa, ABoxReadInLeitorIsRecordedOnceWithTheLabelsWeight)
+{
+    TSessaoPesagem& s = abreLinha2();
+    ASSERT_EQ(s.forma(), feLeitor);
+    ASSERT_TRUE(s.tela().leituraManual) << "a keyboard reader types into the label entry";
+    QSignalSpy focos(&s, &TSessaoPesagem::foco);
+    const int antes = pesagens();
+
+    digita(QStringLiteral("00012019"));
+    EXPECT_EQ(operador.mensagens, QStringList());
+    ASSERT_EQ(pesagens(), antes + 1);
+    EXPECT_EQ(valor("SELECT forma_entrada || ':' || to_char(peso, 'FM990.000') || ':' || id_lote_entrada || ':' ||"
+                    " etiqueta_rastreabilidade FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 20011"
+                    " ORDER BY numero DESC LIMIT 1"),
+              "L:24.900:19:00012019");
+    EXPECT_EQ(valor("SELECT cancelado FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = 19"), "1");
+    EXPECT_EQ(valor("SELECT string_agg(c.operacao, ',' ORDER BY c.operacao) FROM talvo_ven.conta_corrente_produto c"
+                    " JOIN talvo_pec.pesagem_desossa p ON c.sequencial_conta_corrente IN (p.sq_conta_corrente_entrada,"
+                    " p.sq_conta_corrente_saida) WHERE p.id_lote_entrada = 19"),
+              "E,S")
+        << "the weighing enters the product and takes the box out of stock";
+    EXPECT_TRUE(s.tela().etiqueta.isEmpty());
+    EXPECT_TRUE(s.tela().etiquetaHabilitada);
+    ASSERT_FALSE(focos.isEmpty());
+    EXPECT_EQ(focos.last().at(0).value<TCampo>(), TCampo::Etiqueta) << "the entry waits for the next code";
+
+    digita(QStringLiteral("00012019"));
+    EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Etiqueta não localizada no estoque!")});
+    EXPECT_EQ(pesagens(), antes + 1);
+    EXPECT_TRUE(s.tela().etiqueta.isEmpty());
+    EXPECT_TRUE(s.tela().etiquetaHabilitada);
+}
+
+// Every kind of code in every entry form: where it goes and what the
+// operator is told. Pallets and lot-grouped labels are read by flows of
+// their own, which this terminal does not have yet.
+class SessaoLeituraTabela : public SessaoLeituraTest {};
+TEST_F(SessaoLeituraTabela, EachKindOfCodeInEachEntryForm)
+{
+    const QString gancheira = QStringLiteral("É Necessário informar a Forma de Entrada Leitor para a leitura de Etiqueta de Gancheira! ");
+    const QString agrupado = QStringLiteral("É Necessário informar a Forma de Entrada Leitor e Balança para a leitura de "
+                                            "Produtos Agrupados por Lote! ");
+    const QString pallet = QStringLiteral("Leitura de etiqueta de pallet ainda não disponível neste terminal!");
+    const QString agrupadoLido = QStringLiteral("Leitura de etiqueta de produtos agrupados por lote ainda não disponível neste terminal!");
+    const QString foraDoEstoque = QStringLiteral("Etiqueta não localizada no estoque!");
+    const QString inexistente = QStringLiteral("Etiqueta Inexistente!");
+    const QString desmontada = QStringLiteral("Etiqueta da Gancheira já foi desmontada em ") +
+                               QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")) +
+                               QStringLiteral(" pelo usuário OPERADOR! ");
+    const QString naoEncontrada = QStringLiteral("A Etiqueta de Gancheira não Encontrada no Sistema! ");
+    // The scale form records only what the scale weighs: a box's own weight is no scale weight.
+    const QString pesoInvalido = QStringLiteral("Peso Inválido !!! 0.00 abaixo do peso mínimo 12.50");
+    enum Resultado { Nada, Grava, Espera };
+    struct Caso {
+        int forma;
+        const char* codigo;
+        QString mensagem;  // empty: none
+        int tamanho;
+        Resultado resultado;
+    };
+    const std::vector<Caso> casos = {
+        {feBalanca, "00012011", pesoInvalido, 16, Nada},
+        {feBalanca, "\x02" "00012011\r\n", pesoInvalido, 16, Nada},
+        {feBalanca, "G1", gancheira, 20, Nada},
+        {feBalanca, "P1", pallet, 20, Nada},
+        {feBalanca, "OP00000100000004002", agrupado, 20, Nada},
+        {feBalanca, "R100000000000111", foraDoEstoque, 20, Nada},
+        {feBalanca, "0001201", inexistente, 24, Nada},
+        {feBalanca, "   ", QString(), 0, Nada},
+        {feManual, "00012012", QString(), 0, Grava},
+        {feManual, "G1", gancheira, 20, Nada},
+        {feManual, "RP00000000100000301", agrupado, 20, Nada},
+        {feManual, "123456789", inexistente, 24, Nada},
+        {feLeitor, "00012013", QString(), 0, Grava},
+        {feLeitor, "\x02" "00012019\r\n", QString(), 0, Grava},
+        {feLeitor, "G2", desmontada, 18, Nada},
+        {feLeitor, "G99", naoEncontrada, 20, Nada},
+        {feLeitor, "GABC", naoEncontrada, 20, Nada},
+        {feLeitor, "P", pallet, 20, Nada},
+        {feLeitor, "OP00000100000004002", agrupado, 20, Nada},
+        {feLeitor, "R100000000000111", foraDoEstoque, 20, Nada},
+        {feLeitor, "0001201", foraDoEstoque, 27, Nada},
+        {feLeitor, "123456789", foraDoEstoque, 27, Nada},
+        {feLeitor, "", QString(), 0, Nada},
+        {feLeitorBalanca, "00012014", QString(), 0, Espera},
+        {feLeitorBalanca, "\t00012014 ", QString(), 0, Espera},
+        {feLeitorBalanca, "G1", gancheira, 20, Nada},
+        {feLeitorBalanca, "P1", pallet, 20, Nada},
+        {feLeitorBalanca, "OP00000100000004002", agrupadoLido, 20, Nada},
+        {feLeitorBalanca, "R100000000000111", foraDoEstoque, 20, Nada},
+        {feLeitorBalanca, "0001201", foraDoEstoque, 27, Nada},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "form " << c.forma << " code [" << c.codigo << "]");
+        TSessaoPesagem& s = abreLinha2(c.forma);
+        const int antes = pesagens();
+        const std::string estoqueAntes = estoque();
+        s.DataPacketLeitorPacket(QString::fromLatin1(c.codigo));
+        EXPECT_EQ(operador.mensagens, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+        if (!c.mensagem.isEmpty()) {
+            EXPECT_EQ(operador.tamanhos, std::vector<int>{c.tamanho});
+        }
+        EXPECT_EQ(pesagens() - antes, c.resultado == Grava ? 1 : 0);
+        if (c.resultado == Grava) {
+            EXPECT_EQ(valor("SELECT forma_entrada FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 20011"
+                            " ORDER BY numero DESC LIMIT 1"),
+                      CodigoFormaEntrada(c.forma).toStdString());
+        } else {
+            EXPECT_EQ(estoque(), estoqueAntes) << "nothing written";
+        }
+        if (c.resultado == Espera) {
+            EXPECT_TRUE(s.tela().mensagemVisivel) << "the operator now puts the box on the scale";
+            EXPECT_TRUE(s.aquisicao().Pesando());
+            EXPECT_EQ(s.leitura().id_lote_entrada, 14);
+        }
+    }
+}
+
+
+// The checks that refuse a box before anything is written: each leaves the
+// weighings, the stock account and the boxes as they were.
+class SessaoLeituraRecusas : public SessaoLeituraTest {};
+TEST_F(SessaoLeituraRecusas, EachCheckRefusesTheBoxAndWritesNothing)
+{
+    const QString ontem = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> prepara;  // statements run before the session opens
+        int forma;
+        const char* codigo;
+        QString mensagem;
+        int tamanho;
+        bool grande;  // the caption panel's form
+    };
+    const std::vector<Caso> casos = {
+        {"expired", {}, feLeitor, "00012018",
+         QStringLiteral("Operação não permitida! Produto com data validade vencida (") + ontem + QStringLiteral(")! Verifique!"), 20,
+         false},
+        {"without validity, on a line that blocks expired boxes",
+         {"UPDATE talvo_pcp.lote_entrada SET data_validade = NULL WHERE id_lote_entrada = 13"}, feLeitor, "00012013",
+         QStringLiteral("Operação não permitida! Produto com data validade vencida ()! Verifique!"), 20, false},
+        {"blocked by quality", {}, feLeitor, "00012017",
+         QStringLiteral("Operação não permitida! Esse produto foi bloqueado pelo Setor: 3-Garantia da Qualidade! Pelo "
+                        "motivo: 2-Temperatura acima do limite! Verifique!"),
+         20, false},
+        {"blocked with no open block",
+         {"UPDATE talvo_pcp.lote_entrada SET bloqueado = 1 WHERE id_lote_entrada = 13"}, feLeitor, "00012013",
+         QStringLiteral("Operação não permitida! Esse produto foi bloqueado pelo processo de Bloqueio Produção dentro "
+                        "deste Pallet! Verifique!"),
+         20, false},
+        {"in the returns warehouse",
+         {"UPDATE talvo_pcp.lote_entrada SET codigo_almoxarifado = 3 WHERE id_lote_entrada = 13"}, feLeitor, "00012013",
+         QStringLiteral("Operação não Permitida! Etiqueta se Encontra no Almoxarifado Devolução: \"Devolução / Controle de "
+                        "Qualidade\".\n É Necessário Finalizar o Controle de Qualidade para Transferir esta Etiqueta para "
+                        "o Almoxarifado de Produção!"),
+         18, false},
+        {"an open return", {}, feLeitor, "00012031",
+         QStringLiteral("Operação não permitida! Esta etiqueta é de origem \"Devolução\" e a mesma encontra-se em aberto! "
+                        "É necessário concluir a Devolução para efetuar a saida desta etiqueta!"),
+         20, false},
+        {"another inspection number", {"UPDATE talvo_pcp.ordem_producao SET sif = '9999' WHERE id_ordem_producao = 20011"},
+         feLeitor, "00012013",
+         QStringLiteral("Não é permitido gravar o SIF 2154!\nO lote de Matéria-Prima 20011, da Ordem de Produção 2001 "
+                        "pertence ao SIF 9999!"),
+         25, false},
+        {"already weighed, never consumed",
+         {"INSERT INTO talvo_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, numero, peso, sequencial_produto,"
+          " data_movimento, forma_entrada, usuario, nome_terminal, id_lote_entrada) VALUES"
+          " (nextval('talvo_pec.sq_pesagem_desossa'), 20031, 99, 25.34, 301, localtimestamp(0), 'L', 'OPERADOR', 'OUTRO', 13)"},
+         feLeitor, "00012013", QStringLiteral("Etiqueta já lida na Desossa!"), 24, true},
+        {"the order demands a traced box",
+         {"UPDATE talvo_pcp.ordem_producao SET id_recepcao_item_rastreado = 5 WHERE id_ordem_producao = 20011"}, feLeitor,
+         "00012013", QStringLiteral("Operação não permitida! Etiqueta lida não possui o Rastreio informado !"), 20, false},
+        {"another trace",
+         {"UPDATE talvo_pcp.ordem_producao SET id_recepcao_item_rastreado = 5 WHERE id_ordem_producao = 20011",
+          "UPDATE talvo_pcp.lote_entrada SET id_rastreio_origem = 7 WHERE id_lote_entrada = 13"},
+         feLeitor, "00012013",
+         QStringLiteral("Operação não permitida! Rastreio da Ordem de Produção esta divergente do rastreio da etiqueta "
+                        "Lida ( 7 ) !"),
+         20, false},
+        {"a box without the order's reception",
+         {"UPDATE talvo_pcp.ordem_producao SET id_recepcao_produto = 1 WHERE id_ordem_producao = 20011"}, feLeitor,
+         "00012013",
+         QStringLiteral("Esta etiqueta não possui entrada de Recepção Física e a matéria-prima está com a Recepção ( 1) "), 12,
+         true},
+        {"a box of another reception",
+         {"UPDATE talvo_pcp.ordem_producao SET id_recepcao_produto = 2 WHERE id_ordem_producao = 20011"}, feLeitor,
+         "00012024",
+         QStringLiteral("Esta etiqueta possui entrada de Recepção Física (1) e a matéria-prima Informada está com à ( 2) "), 12,
+         true},
+        {"label reading switched off on the order",
+         {"UPDATE talvo_pcp.ordem_producao SET ignora_leitura_etiqueta = 1 WHERE id_ordem_producao = 20011"}, feLeitor,
+         "00012013",
+         QStringLiteral("Leitura de Etiqueta desativada na Ordem de Produção (2001) para esta Matéria-Prima!"), 14, true},
+        {"a product production may not move by label",
+         {"UPDATE talvo_ven.produto SET movimentacao_producao = 'M' WHERE sequencial_produto = 301"}, feLeitor, "00012013",
+         QStringLiteral("Operação não permitida! Produto não configurado para utilizar movimentação da produção com Etiqueta!"),
+         20, false},
+        {"automatic quartering without a tendal order",
+         {"UPDATE talvo.config_talvo SET gerar_estoque_abate = 'X'",
+          "INSERT INTO talvo_pcp.regra_quarteio_automatico (sequencial_produto) VALUES (301)"},
+         feLeitor, "00012013",
+         QStringLiteral("Não é possível iniciar/estornar a pesagem! \nNão existe Ordem de Produção Tendal ativa  para a "
+                        "empresa 1 !"),
+         27, false},
+        {"a code too short for its layout, outside the reader forms",
+         {"INSERT INTO talvo_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao)"
+          " VALUES (2, 11, 'Caixa com prefixo')",
+          "INSERT INTO talvo_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras, id_parametro_codigo_barras,"
+          " coluna_relacionada, posicao, qtd_digitos) VALUES (2, 2, 'NUMERO_CAIXA', 4, 8), (3, 2, 'CODIGO_FABRICA', 12, 3)",
+          "UPDATE talvo_pcp.parametro_numero_etiqueta SET imprime_empresa = 1"},
+         feManual, "78900012013", QStringLiteral("Código de Barras Inválido!"), 24, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().exec("BEGIN");
+        for (const char* sql : c.prepara)
+            db().exec(sql);
+        db().exec("COMMIT");
+        TSessaoPesagem& s = abreLinha2(c.forma);
+        const int antes = pesagens();
+        const std::string estoqueAntes = estoque();
+        digita(QString::fromLatin1(c.codigo));
+        EXPECT_EQ(operador.mensagens, QStringList{c.mensagem});
+        EXPECT_EQ(operador.tamanhos, std::vector<int>{c.tamanho});
+        EXPECT_EQ(operador.grandes.size(), c.grande ? 1 : 0);
+        EXPECT_TRUE(s.marcas().v_erro);
+        EXPECT_EQ(pesagens(), antes);
+        EXPECT_EQ(estoque(), estoqueAntes);
+        if (FormaComLeitor(c.forma)) {
+            EXPECT_TRUE(s.tela().etiqueta.isEmpty() && s.tela().etiquetaHabilitada) << "the entry is ready for the next code";
+        }
+        operador.grandes.clear();
+        // Back to the demo plant for the next case.
+        sessao_.reset();
+        db().exec("UPDATE talvo_pcp.lote_entrada SET data_validade = current_date + 4, bloqueado = 0,"
+                  " codigo_almoxarifado = 1, id_rastreio_origem = NULL WHERE id_lote_entrada = 13");
+        db().exec("DELETE FROM talvo_pec.pesagem_desossa WHERE numero = 99 AND id_ordem_producao = 20031");
+        db().exec("UPDATE talvo_pcp.ordem_producao SET sif = NULL, id_recepcao_item_rastreado = 0, id_recepcao_produto = NULL,"
+                  " ignora_leitura_etiqueta = 0 WHERE id_ordem_producao = 20011");
+        db().exec("UPDATE talvo_ven.produto SET movimentacao_producao = NULL WHERE sequencial_produto = 301");
+        db().exec("UPDATE talvo.config_talvo SET gerar_estoque_abate = NULL");
+        db().exec("DELETE FROM talvo_pcp.regra_quarteio_automatico");
+        db().exec("UPDATE talvo_pcp.parametro_numero_etiqueta SET imprime_empresa = 0");
+    }
+}
+
+// A company that prints its factory code on its box numbers: the code of 11
+// characters carries the 8-digit number and the 3 factory digits, and every
+// place that looks the box up looks for all 11.
+class SessaoLeituraFabrica : public SessaoLeituraTest {};
+TEST_F(SessaoLeituraFabrica, AFactoryCodeIsPartOfTheBoxNumberEverywhere)
+{
+    db().exec("UPDATE talvo_pcp.parametro_numero_etiqueta SET imprime_empresa = 1");
+    db().exec("INSERT INTO talvo_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao)"
+              " VALUES (2, 11, 'Caixa com código da fábrica')");
+    db().exec("INSERT INTO talvo_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras,"
+              " id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)"
+              " VALUES (2, 2, 'NUMERO_CAIXA', 1, 8), (3, 2, 'CODIGO_FABRICA', 9, 3)");
+    db().exec("UPDATE talvo_pcp.lote_entrada SET numero_caixa = numero_caixa || '001' WHERE id_lote_entrada IN (13, 16)");
+    TSessaoPesagem& s = abreLinha2();
+    const int antes = pesagens();
+    digita(QStringLiteral("00012013001"));
+    EXPECT_EQ(operador.mensagens, QStringList());
+    EXPECT_EQ(pesagens(), antes + 1);
+    EXPECT_EQ(valor("SELECT cancelado FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = 13"), "1");
+    EXPECT_EQ(NumeroCaixaDoCodigoDe(s, "00012016001"), "00012016001");
+    EXPECT_EQ(NumeroCaixaDoCodigoDe(s, "00012016"), "00012016") << "a code of 8 has no factory field";
+}
+
+// Hanger 1 holds three forequarters (boxes 7 to 9, product 1002) of order
+// 10012 on line 1. Read in "Leitor", each box is recorded with its label's
+// weight, all in one transaction.
+class SessaoGancheira : public SessaoLeituraTest {
+protected:
+    TSessaoPesagem& abreGancheira()
+    {
+        // Quarters read one by one go through "Leitor e Balança" where the plant weighs them cold;
+        // this plant reads its hangers in "Leitor".
+        db().exec("UPDATE talvo_pcp.parametros SET utiliza_quebra_frio_desossa = 0");
+        TSessaoPesagem& s = abre(10012);
+        s.EscolheForma(feLeitor);
+        operador.mensagens.clear();
+        operador.tamanhos.clear();
+        return s;
+    }
+    std::string caixas() const
+    {
+        return valor("SELECT string_agg(id_lote_entrada || ':' || cancelado, ',' ORDER BY id_lote_entrada)"
+                     " FROM talvo_pcp.lote_entrada WHERE id_gancheira = 1");
+    }
+    QString etiquetas() const { return operador.pasta.filePath(QStringLiteral("etiquetas.prn")); }
+};
+
+TEST_F(SessaoGancheira, EveryBoxOfTheHangerIsRecordedAndItsLabelsPrintAfterTheCommit)
+{
+    TSessaoPesagem& s = abreGancheira();
+    const int antes = pesagens(10012);
+    // The labels wait for the walk's end: while it runs nothing reaches the printer.
+    bool etiquetaDuranteALeitura = false;
+    operador.aoMostrar = [&] { etiquetaDuranteALeitura = etiquetaDuranteALeitura || QFile::exists(etiquetas()); };
+    digita(QStringLiteral("G1"));
+    EXPECT_EQ(pesagens(10012), antes + 3) << operador.mensagens.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(valor("SELECT string_agg(forma_entrada || ':' || id_lote_entrada || ':' || etiqueta_rastreabilidade || ':' ||"
+                    " to_char(peso, 'FM990.000'), ',' ORDER BY numero) FROM talvo_pec.pesagem_desossa"
+                    " WHERE id_ordem_producao = 10012 AND id_lote_entrada IS NOT NULL"),
+              "L:7:00012007:58.300,L:8:00012008:59.750,L:9:00012009:57.820");
+    EXPECT_EQ(caixas(), "7:1,8:1,9:1");
+    EXPECT_FALSE(etiquetaDuranteALeitura);
+    EXPECT_TRUE(QFile::exists(etiquetas())) << "the labels went out once the hanger was recorded";
+    EXPECT_FALSE(s.emCurso().lendo_gancheira);
+    EXPECT_TRUE(s.tela().confirmadoVisivel);
+
+    digita(QStringLiteral("G1"));
+    EXPECT_EQ(pesagens(10012), antes + 3) << "a hanger read again records nothing";
+}
+
+class SessaoGancheiraFalha : public SessaoGancheira {};
+TEST_F(SessaoGancheiraFalha, AFailureOnTheThirdBoxLeavesTheWholeHangerUnrecorded)
+{
+    db().exec("CREATE FUNCTION public.falha_terceira_caixa() RETURNS trigger LANGUAGE plpgsql AS $$"
+              " BEGIN IF NEW.id_lote_entrada = 9 THEN RAISE EXCEPTION 'falha na terceira caixa'; END IF; RETURN NEW; END $$");
+    db().exec("CREATE TRIGGER falha BEFORE INSERT ON talvo_pec.pesagem_desossa FOR EACH ROW"
+              " EXECUTE FUNCTION public.falha_terceira_caixa()");
+    TSessaoPesagem& s = abreGancheira();
+    const int antes = pesagens(10012);
+    const std::string estoqueAntes = estoque();
+    digita(QStringLiteral("G1"));
+    EXPECT_EQ(pesagens(10012), antes);
+    EXPECT_EQ(caixas(), "7:0,8:0,9:0");
+    EXPECT_EQ(estoque(), estoqueAntes);
+    EXPECT_FALSE(QFile::exists(etiquetas())) << "no label for a box that was not recorded";
+    ASSERT_FALSE(operador.mensagens.isEmpty());
+    EXPECT_TRUE(operador.mensagens.last().contains(QStringLiteral("falha na terceira caixa")));
+    EXPECT_TRUE(operador.mensagens.last().endsWith(QStringLiteral("Problemas ao confirmar processo. Processo cancelado!")));
+    EXPECT_FALSE(s.tela().confirmadoVisivel) << "nothing was confirmed";
+    EXPECT_TRUE(s.marcas().v_erro);
+    EXPECT_FALSE(s.emCurso().lendo_gancheira);
+}
+
+// "Leitor e Balança": the box read waits for the scale, and the weight the
+// scale shows is the one recorded.
+class SessaoLeitorBalanca : public SessaoLeituraTest {
+protected:
+    TSessaoPesagem& leCaixaNaBalanca(const char* codigo)
+    {
+        TSessaoPesagem& s = abreLinha2(feLeitorBalanca);
+        s.MarcaAutomatica(false);
+        digita(QString::fromLatin1(codigo));
+        EXPECT_EQ(operador.mensagens, QStringList());
+        EXPECT_TRUE(s.tela().mensagemVisivel);
+        esvazia();
+        pesa(26.0);
+        EXPECT_TRUE(s.tela().confirmaHabilitado) << "the scale's weight is taken";
+        return s;
+    }
+};
+
+TEST_F(SessaoLeitorBalanca, TheBoxIsRecordedWithTheScalesWeightAndALaterWeighingFindsNoBox)
+{
+    TSessaoPesagem& s = leCaixaNaBalanca("00012014");
+    const int antes = pesagens();
+    s.Confirma();
+    EXPECT_EQ(operador.mensagens, QStringList());
+    ASSERT_EQ(pesagens(), antes + 1);
+    const std::string ultima = "SELECT forma_entrada || ':' || coalesce(id_lote_entrada::text, '-') || ':' ||"
+                               " to_char(peso, 'FM990.000') FROM talvo_pec.pesagem_desossa"
+                               " WHERE id_ordem_producao = 20011 ORDER BY numero DESC LIMIT 1";
+    const std::string gravada = valor(ultima);
+    EXPECT_EQ(gravada.substr(0, 5), "A:14:");
+    EXPECT_NE(gravada, "A:14:25.340") << "the scale's weight, not the label's";
+    EXPECT_EQ(valor("SELECT cancelado FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = 14"), "1");
+
+    // The next piece, weighed on the scale alone, consumes no box.
+    s.EscolheForma(feBalanca);
+    s.DigitaProduto(QStringLiteral("4001"));
+    s.SaiProduto();
+    s.MarcaAutomatica(false);
+    if (!s.aquisicao().Pesando())
+        s.F1();
+    esvazia();
+    pesa(27.0);
+    s.Confirma();
+    EXPECT_EQ(pesagens(), antes + 2) << operador.mensagens.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(valor(ultima).substr(0, 4), "B:-:");
+}
+
+// Two terminals read the same box; the other records it first, while this
+// one confirms: this one waits for the box, finds it consumed and records nothing.
+class SessaoCaixaConcorrente : public SessaoLeitorBalanca {};
+TEST_F(SessaoCaixaConcorrente, TwoTerminalsConfirmingOneBoxMakeOneWeighing)
+{
+    TSessaoPesagem& s = leCaixaNaBalanca("00012014");
+    PgConnection outro(plant().conninfo());
+    outro.exec("BEGIN");
+    outro.exec("SELECT id_lote_entrada FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = 14 FOR UPDATE");
+    outro.exec("INSERT INTO talvo_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, numero, peso,"
+               " sequencial_produto, data_movimento, forma_entrada, usuario, nome_terminal, id_lote_entrada)"
+               " VALUES (nextval('talvo_pec.sq_pesagem_desossa'), 20031, 50, 25.34, 301, localtimestamp(0), 'A',"
+               " 'OPERADOR', 'OUTRO', 14)");
+    outro.exec("UPDATE talvo_pcp.lote_entrada SET cancelado = 1 WHERE id_lote_entrada = 14");
+    std::atomic<bool> esperou{false};
+    std::thread outroTerminal([&] {
+        PgConnection observador(plant().conninfo());
+        for (int i = 0; i < 500 && !esperou; ++i) {
+            esperou = observador.value("SELECT count(*) FROM pg_locks WHERE NOT granted").value_or("0") != "0";
+            if (!esperou)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        outro.exec("COMMIT");
+    });
+    const int antes = pesagens();
+    s.Confirma();
+    outroTerminal.join();
+    EXPECT_TRUE(esperou) << "this confirmation waited for the box";
+    EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Etiqueta já lida na Desossa!")});
+    EXPECT_EQ(pesagens(), antes);
+    EXPECT_EQ(valor("SELECT count(*) FROM talvo_pec.pesagem_desossa WHERE id_lote_entrada = 14"), "1");
+}
+
+} // namespace
+} // namespace talvo::test
