@@ -210,7 +210,10 @@ void TSessaoPesagem::legendaF1(bool encerra)
 
 void TSessaoPesagem::Desliga()
 {
-    LigaBalanca(false);
+    // The switch's rule runs on a change, as its click does: a switch already
+    // off (the reader forms) leaves the interlock as it is.
+    if (tela_.ligada)
+        LigaBalanca(false);
     legendaF1(false);
     mudou();
 }

@@ -636,8 +636,6 @@ void TF_PesagemDesossaDetalhe::conecta()
                      [this, s] { s->DigitaQuantidade(nEdtQtdManual->value()); });
     ConectaProtegido(nEdtQtdManual, &QLineEdit::editingFinished, this, [s] { s->SaiQuantidade(); });
     ConectaProtegido(Edit6, &QLineEdit::textChanged, this, [s](const QString& texto) { s->DigitaEtiqueta(texto); });
-    // Enter (a keyboard reader ends its code with it) leaves the label entry, which reads the code.
-    ConectaProtegido(Edit6, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     ConectaProtegido(DBLookupComboBox2, &QComboBox::currentIndexChanged, this,
                      [this, s] { s->EscolheTipificacao(DBLookupComboBox2->currentData()); });
     ConectaProtegido(DBLookupComboBox3, &QComboBox::currentIndexChanged, this,

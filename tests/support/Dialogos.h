@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <deque>
@@ -18,7 +19,7 @@ public:
     struct Visto {
         QString objeto;  // the dialog's objectName, "QMessageBox" for message boxes
         QString titulo;
-        QString texto;   // a message box's text
+        QString texto;   // a message box's text, the floor's message form's text
     };
 
     DialogosRoteirizados() { Interacao::instala(this); }
@@ -45,12 +46,21 @@ public:
     {
         auto* caixa = qobject_cast<QMessageBox*>(&dialogo);
         vistos.push_back({caixa ? QStringLiteral("QMessageBox") : dialogo.objectName(), dialogo.windowTitle(),
-                          caixa ? caixa->text() : QString()});
+                          caixa ? caixa->text() : textoMensagem(dialogo)});
         if (respostas_.empty())
             return padrao ? padrao(dialogo) : QDialog::Rejected;
         auto resposta = std::move(respostas_.front());
         respostas_.pop_front();
         return resposta(dialogo);
+    }
+
+    // The floor's message form shows its text in one of two labels.
+    static QString textoMensagem(const QDialog& dialogo)
+    {
+        for (const char* nome : {"lblPnlMsg", "Panel1"})
+            if (const auto* rotulo = dialogo.findChild<QLabel*>(QLatin1String(nome)); rotulo && !rotulo->text().isEmpty())
+                return rotulo->text();
+        return {};
     }
 
     std::vector<Visto> vistos;

@@ -368,6 +368,8 @@ class ProdutoDemo : public ProdutoTest {};
 TEST_F(ProdutoDemo, ProductOutsideTheOrderIsRefusedAndTheInterlockArmed)
 {
     TF_PesagemDesossaDetalhe& tela = abre();
+    tela.SpeedButton10->click();  // F1: the scale switched on
+    ASSERT_TRUE(tela.b_Liga->isChecked());
     tela.btnF2->click();  // switched off: the interlock waits for the scale to empty
     ASSERT_FALSE(sessao().aquisicao().NovaPesagem());
     TLeituraEtiqueta leitura;
@@ -385,7 +387,7 @@ TEST_F(ProdutoDemo, ProductOutsideTheOrderIsRefusedAndTheInterlockArmed)
     EXPECT_TRUE(sessao().leitura().CodBarra.isEmpty());
     EXPECT_EQ(tela.Edit3->text(), QStringLiteral("1002")) << "a writable product edit keeps the code";
     EXPECT_EQ(sessao().produto().PesoMinimo, 0);
-    EXPECT_FALSE(sessao().aquisicao().Pesando());
+    EXPECT_FALSE(tela.b_Liga->isChecked());
 }
 
 // ---------------------------------------------------------------- lot
