@@ -6,11 +6,13 @@
 # standalone host, logged in as the demo operator. Labels go to
 # data/terminal/etiquetas.prn.
 #
-#   scripts/run.sh [--reset] [--demo] [host options]
+#   scripts/run.sh [--reset] [--demo [balanca|leitor]] [host options]
 #     --reset            recreate the demo plant from db/
-#     --demo             no window needed: play a typical weighing through the
+#     --demo             no window needed: play typical weighings through the
 #                        screens on Qt's offscreen platform and print the order,
-#                        the weighing recorded and its label
+#                        the weighing recorded and its label — the scale's
+#                        ("balanca") and a box label read in "Leitor" ("leitor");
+#                        both unless one is named
 #     --language 1|2|3   Portuguese, Spanish, English
 #     --non-modal        open the screen without the clock check
 #
@@ -23,11 +25,18 @@ BUILD_DIR="${TALVO_BUILD_DIR:-$ROOT/build}"
 reset=()
 demo=0
 host_options=()
-for arg in "$@"; do
-  case "$arg" in
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  case "${args[i]}" in
     --reset) reset=(--reset) ;;
-    --demo) demo=1 ;;
-    *) host_options+=("$arg") ;;
+    --demo)
+      demo=1
+      if [[ "${args[i + 1]:-}" == balanca || "${args[i + 1]:-}" == leitor ]]; then
+        host_options+=(--scenario "${args[i + 1]}")
+        ((i += 1))
+      fi
+      ;;
+    *) host_options+=("${args[i]}") ;;
   esac
 done
 

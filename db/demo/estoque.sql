@@ -1,17 +1,23 @@
 -- Stock: pallets, a hook rack, a supplier reception, the boxes (LOTE_ENTRADA)
 -- with their quarterings, and a blocked box.
--- Box numbers: 8-digit sequence + factory code 001 (box id n has number 000(12000+n)001).
+-- Box numbers: the 8-digit sequence (box id n has number 000(12000+n)); the
+-- labels of line 1's boxes also print the factory code after it (see the
+-- 11-character bar-code layout).
 
 INSERT INTO talvo_pcp.pallet (id_pallet, desmontar_automatico) VALUES
   (1, 0),
   (2, 1);   -- dismantled when its first box is read
 
--- Hook racks: rack 1 holds three forequarters; rack 2 was dismantled yesterday.
+-- Hook racks: rack 1 holds three forequarters (read one by one, in "Leitor e
+-- Balança", where the plant weighs its quarters cold); rack 2 was dismantled
+-- yesterday; rack 3 carries three trimmings boxes to line 2, read whole by
+-- its label "G3" in "Leitor".
 INSERT INTO talvo_pcp.gancheira
   (id_gancheira, sequencial_produto, data_criacao, usuario_criacao, data_desmontagem, usuario_desmontagem)
 VALUES
   (1, 102, pg_temp.momento(-1, '16:10'), 'OPERADOR', NULL, NULL),
-  (2, 102, pg_temp.momento(-1, '09:30'), 'OPERADOR', pg_temp.momento(-1, '11:05'), 'OPERADOR');
+  (2, 102, pg_temp.momento(-1, '09:30'), 'OPERADOR', pg_temp.momento(-1, '11:05'), 'OPERADOR'),
+  (3, 301, pg_temp.momento(-1, '15:40'), 'OPERADOR', NULL, NULL);
 
 -- A reception of trimmings from another plant (SIF 0456): two boxes.
 INSERT INTO talvo_ven.recepcao_produto (id_recepcao_produto, codigo_empresa, id_destino_abate, tipo_recepcao)
@@ -40,6 +46,8 @@ VALUES
 --  24-25  trimmings received from the supplier
 --  26-30  trimmings consumed today by OP 20011 (26-28) and OP 20031 (29-30)
 --  31     return of 6.2 kg from box 26, not yet released by quality
+--  32     trimmings held in the returns warehouse (quality control)
+--  33-35  trimmings on hook rack 3
 INSERT INTO talvo_pcp.lote_entrada
   (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,
    tara_caixa, tara_embalagem, tara_total, tipo_embalagem,
@@ -97,7 +105,11 @@ SELECT c.id, to_char(12000 + c.id, 'FM00000000'), c.produto, c.peso, 1,
     (28, 301, 24.760, 0.850, 0.050, -1,  NULL,  4,  1,  2,  3, '2154', 'PRD', 10, 'D',  0, 1,  0,   1,   0,  NULL, NULL, NULL, 1,    NULL, NULL, 'EMBALAGEM01', 'OPERADOR'),
     (29, 301, 25.120, 0.850, 0.050, -1,  NULL,  4,  1,  2,  3, '2154', 'PRD', 10, 'D',  0, 1,  0,   1,   0,  NULL, NULL, NULL, 1,    NULL, NULL, 'EMBALAGEM01', 'OPERADOR'),
     (30, 301, 24.940, 0.850, 0.050, -1,  NULL,  4,  1,  2,  3, '2154', 'PRD', 10, 'D',  0, 1,  0,   1,   0,  NULL, NULL, NULL, 1,    NULL, NULL, 'EMBALAGEM01', 'OPERADOR'),
-    (31, 301,  6.200, 0.000, 0.000, -1,  NULL,  4,  2,  5, NULL, '2154', 'DEV', 20, 'D',  1, 0,  0,   0,   1,  NULL, NULL, 2001, 2,    NULL, NULL, :'terminal', 'OPERADOR'))
+    (31, 301,  6.200, 0.000, 0.000, -1,  NULL,  4,  2,  5, NULL, '2154', 'DEV', 20, 'D',  1, 0,  0,   0,   1,  NULL, NULL, 2001, 2,    NULL, NULL, :'terminal', 'OPERADOR'),
+    (32, 301, 24.680, 0.850, 0.050, -2,  NULL,  3,  3,  6, NULL, '2154', 'PRD', 10, 'D',  0, 1,  0,   0,   0,  NULL, NULL, NULL, 1,    NULL, NULL, 'EMBALAGEM01', 'OPERADOR'),
+    (33, 301, 25.060, 0.850, 0.050, -1,  NULL,  4,  1,  2,  3, '2154', 'PRD', 10, 'D',  0, 1,  0,   0,   0,  NULL, 3,    NULL, 1,    NULL, NULL, 'EMBALAGEM01', 'OPERADOR'),
+    (34, 301, 24.910, 0.850, 0.050, -1,  NULL,  4,  1,  2,  3, '2154', 'PRD', 10, 'D',  0, 1,  0,   0,   0,  NULL, 3,    NULL, 1,    NULL, NULL, 'EMBALAGEM01', 'OPERADOR'),
+    (35, 301, 25.230, 0.850, 0.050, -1,  NULL,  4,  1,  2,  3, '2154', 'PRD', 10, 'D',  0, 1,  0,   0,   0,  NULL, 3,    NULL, 1,    NULL, NULL, 'EMBALAGEM01', 'OPERADOR'))
     AS c(id, produto, peso, tara_caixa, tara_embalagem, producao, abate, validade,
          almoxarifado, endereco, camara, sif, especie, tipo_movimento, origem, quarteio,
          liberado, bloqueado, cancelado, segunda_via, pallet, gancheira, tabela, linha, recepcao,

@@ -126,11 +126,36 @@ SELECT i.*
  WHERE EXISTS (SELECT 1 FROM talvo_pcp.parametro_balanca p
                 WHERE p.id_parametro_balanca = i.id_parametro_balanca);
 
--- Box-label barcode: the 8-digit box number itself.
+-- Box-label barcodes, by the code's length: the 8-digit box number itself,
+-- or (11 characters) the number followed by the 3-digit factory code, which
+-- is part of the box number when the company prints it on its numbers
+-- (PARAMETRO_NUMERO_ETIQUETA.IMPRIME_EMPRESA = 1; the demo company does not).
 INSERT INTO talvo_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao) VALUES
-  (1, 8, 'Etiqueta de caixa: número da caixa');
+  (1, 8, 'Etiqueta de caixa: número da caixa'),
+  (2, 11, 'Etiqueta de caixa: número da caixa e código da fábrica');
 
 INSERT INTO talvo_pcp.item_parametro_codigo_barras
   (id_item_parametro_codigo_barras, id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)
 VALUES
-  (1, 1, 'NUMERO_CAIXA', 1, 8);
+  (1, 1, 'NUMERO_CAIXA', 1, 8),
+  (2, 2, 'NUMERO_CAIXA', 1, 8),
+  (3, 2, 'CODIGO_FABRICA', 9, 3);
+
+-- A third station whose barcode reader is on a serial port (the reader
+-- simulator's pseudo-terminal "leitor0" in the terminal's folder: packets end
+-- with CR LF), otherwise like this machine's: run the terminal as it with
+-- ClientName=DESOSSA03.
+INSERT INTO talvo_pcp.parametro_balanca
+SELECT (jsonb_populate_record(p, jsonb_build_object(
+          'id_parametro_balanca', 3, 'estacao', 'DESOSSA03', 'nome_alias', 'Desossa 03',
+          'id_parametro_balanca_item', 4, 'porta_leitor', 'leitor0', 'tipo_leitor', 'S',
+          'string_inicio_leitor', NULL, 'string_fim_leitor', E'\r\n'))).*
+  FROM talvo_pcp.parametro_balanca p
+ WHERE p.id_parametro_balanca = 1 AND :'terminal' <> 'DESOSSA03';
+
+-- Its network scale: this machine's.
+INSERT INTO talvo_pcp.parametro_balanca_item
+SELECT (jsonb_populate_record(i, jsonb_build_object('id_parametro_balanca_item', 4, 'id_parametro_balanca', 3))).*
+  FROM talvo_pcp.parametro_balanca_item i
+ WHERE i.id_parametro_balanca_item = 1
+   AND EXISTS (SELECT 1 FROM talvo_pcp.parametro_balanca p WHERE p.id_parametro_balanca = 3);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTextStream>
 #include <QToolButton>
 
@@ -26,12 +27,17 @@ void imprime(const QString& texto)
     std::fflush(stdout);
 }
 
-} // namespace
+using namespace roteiro;
 
-int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela)
+// The weighing's steps once the screen is open: they end once it was recorded.
+using PassosPesagem = std::function<void(Roteiro&, QWidget*&)>;
+
+// Plays one weighing of the order through the screens and prints the order,
+// the rows recorded and the label; 0 when a weighing was recorded and its
+// label printed.
+int joga(PGconn* conn, const std::function<void()>& abreTela, OrdemRoteiro pesagem, bool abrePesagem,
+         const PassosPesagem& passos)
 {
-    // The demo plant's deboning line, O.P. 1001, product 1001.
-    roteiro::OrdemRoteiro pesagem{1, QDate(), 1001, QStringLiteral("1001")};
     const QByteArray linha = QByteArray::number(pesagem.linha), op = QByteArray::number(pesagem.op);
     const Linhas ordem = Consulta(conn,
                                   "SELECT o.id_ordem_producao, pr.codigo_produto || ' - ' || pr.descricao,"
@@ -62,24 +68,14 @@ int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela)
                 .arg(pesagem.op)
                 .arg(o[0], pesagem.data.toString(QStringLiteral("dd/MM/yyyy")), o[1], o[3]));
 
-    using namespace roteiro;
     QString portaEtiqueta;
     QWidget* tela = nullptr;
     Roteiro r(60000);
-    AbrePesagem(r, pesagem, tela);
-    // The scale's next piece, after it has shown an empty scale; automatic weighing confirms it by itself.
-    r.passo(QStringLiteral("peso da balança"), [&] {
-        return Controle<QToolButton>(tela, QStringLiteral("B_Confirma"))->isEnabled() ||
-               Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible();
-    });
-    r.acao(QStringLiteral("F5"), [&] {
-        imprime(QStringLiteral("Peso tomado da balança: %1 kg")
-                    .arg(Controle<QLineEdit>(tela, QStringLiteral("Edit2"))->text()));
-        if (!Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible())
-            Tecla(tela, Qt::Key_F5);
-    });
-    r.passo(QStringLiteral("Peso Confirmado!"),
-            [&] { return Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible(); });
+    if (abrePesagem)
+        AbrePesagem(r, pesagem, tela);
+    else
+        AbreTelaPesagem(r, pesagem, tela);
+    passos(r, tela);
     r.acao(QStringLiteral("porta da etiqueta"), [&] {
         QWidget* impressora = Controle<QWidget>(tela, QStringLiteral("F_PesagemQuarteioImpressora"));
         portaEtiqueta = Controle<QComboBox>(impressora, QStringLiteral("ComboBox1"))->currentText();
@@ -97,12 +93,14 @@ int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela)
     const Linhas pesagens = Consulta(
         conn,
         "SELECT numero, to_char(peso, 'FM999990.000'), forma_entrada, usuario, nome_terminal,"
-        "       to_char(data_movimento, 'DD/MM/YYYY HH24:MI:SS')"
+        "       to_char(data_movimento, 'DD/MM/YYYY HH24:MI:SS'), coalesce(etiqueta_rastreabilidade, '')"
         "  FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = $1::numeric AND numero > $2::numeric ORDER BY numero",
         {o[0].toUtf8(), o[3].toUtf8()});
     imprime(QStringLiteral("Pesagens gravadas em TALVO_PEC.PESAGEM_DESOSSA:"));
     for (const QStringList& p : pesagens)
-        imprime(QStringLiteral("  nº %1  %2 kg  forma %3  usuário %4  terminal %5  %6").arg(p[0], p[1], p[2], p[3], p[4], p[5]));
+        imprime(QStringLiteral("  nº %1  %2 kg  forma %3  usuário %4  terminal %5  %6%7")
+                    .arg(p[0], p[1], p[2], p[3], p[4], p[5],
+                         p[6].isEmpty() ? QString() : QStringLiteral("  etiqueta %1").arg(p[6])));
     const Linhas situacao =
         Consulta(conn, "SELECT situacao FROM talvo_pcp.ordem_producao WHERE id_ordem_producao = $1::numeric", {o[0].toUtf8()});
     imprime(QStringLiteral("Situação da ordem: %1").arg(situacao.empty() ? QString() : situacao.front().front()));
@@ -117,6 +115,86 @@ int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela)
     for (const QString& l : QString::fromLatin1(etiqueta.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         imprime(QStringLiteral("  ") + l);
     return pesagens.empty() ? 1 : 0;
+}
+
+// The deboning line, O.P. 1001, product 1001: the scale's next piece,
+// after it has shown an empty scale; automatic weighing confirms it by itself.
+int demonstraBalanca(PGconn* conn, const std::function<void()>& abreTela)
+{
+    imprime(QStringLiteral("== Pesagem na balança =="));
+    return joga(conn, abreTela, {1, QDate(), 1001, QStringLiteral("1001")}, true, [](Roteiro& r, QWidget*& tela) {
+        r.passo(QStringLiteral("peso da balança"), [&tela] {
+            return Controle<QToolButton>(tela, QStringLiteral("B_Confirma"))->isEnabled() ||
+                   Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible();
+        });
+        r.acao(QStringLiteral("F5"), [&tela] {
+            imprime(QStringLiteral("Peso tomado da balança: %1 kg")
+                        .arg(Controle<QLineEdit>(tela, QStringLiteral("Edit2"))->text()));
+            if (!Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible())
+                Tecla(tela, Qt::Key_F5);
+        });
+        r.passo(QStringLiteral("Peso Confirmado!"),
+                [&tela] { return Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible(); });
+    });
+}
+
+// The industrialised-products line, O.P. 2001, in "Leitor": a trimmings box
+// of product 4001 in stock read by the keyboard reader (its code typed into
+// the label entry and Enter) is recorded with the label's weight.
+int demonstraLeitor(PGconn* conn, const std::function<void()>& abreTela)
+{
+    imprime(QStringLiteral("== Etiqueta de caixa no leitor =="));
+    const Linhas caixas = Consulta(conn,
+                                   "SELECT le.numero_caixa, to_char(le.peso, 'FM999990.000')"
+                                   "  FROM talvo_pcp.lote_entrada le"
+                                   "  JOIN talvo_ven.produto pr ON pr.sequencial_produto = le.sequencial_produto"
+                                   "  JOIN talvo_mat.almoxarifado a ON a.codigo_almoxarifado = le.codigo_almoxarifado"
+                                   " WHERE pr.codigo_produto = '4001' AND le.codigo_almoxarifado = 1"
+                                   "   AND nvl(le.cancelado, 0) = 0 AND nvl(le.expedido, 0) = 0 AND nvl(le.bloqueado, 0) = 0"
+                                   "   AND le.id_gancheira IS NULL AND le.id_item_pedido_lote IS NULL"
+                                   "   AND le.data_validade >= trunc(localtimestamp)"
+                                   "   AND NOT EXISTS (SELECT 1 FROM talvo_pec.pesagem_desossa p"
+                                   "                    WHERE p.id_lote_entrada = le.id_lote_entrada)"
+                                   " ORDER BY le.id_lote_entrada LIMIT 1",
+                                   {});
+    if (caixas.empty()) {
+        imprime(QStringLiteral("Nenhuma caixa do produto 4001 em estoque: recrie a planta de demonstração (--reset)."));
+        return 1;
+    }
+    const QString caixa = caixas.front()[0];
+    imprime(QStringLiteral("Caixa %1 (%2 kg na etiqueta)").arg(caixa, caixas.front()[1]));
+    return joga(conn, abreTela, {2, QDate(), 2001, QStringLiteral("4001")}, false, [caixa](Roteiro& r, QWidget*& tela) {
+        // The weighings grid of the order: one more row once the box is recorded
+        // (the weight panel, with "Peso Confirmado!", is hidden in "Leitor").
+        const auto linhas = [&tela] {
+            return Controle<QWidget>(tela, QStringLiteral("cxGrid1"))->findChild<QTableView*>()->model()->rowCount();
+        };
+        auto antes = std::make_shared<int>(0);
+        r.passo(QStringLiteral("entrada da etiqueta"),
+                [&tela] { return Controle<QLineEdit>(tela, QStringLiteral("Edit6"))->isEnabled(); });
+        r.acao(QStringLiteral("etiqueta lida"), [&tela, caixa, linhas, antes] {
+            *antes = linhas();
+            Digita(tela, QStringLiteral("Edit6"), caixa);
+        });
+        r.passo(QStringLiteral("pesagem na grade"), [linhas, antes] { return linhas() > *antes; });
+    });
+}
+
+} // namespace
+
+int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela, const QString& cenario)
+{
+    if (cenario == QLatin1String("balanca"))
+        return demonstraBalanca(conn, abreTela);
+    if (cenario == QLatin1String("leitor"))
+        return demonstraLeitor(conn, abreTela);
+    if (!cenario.isEmpty()) {
+        imprime(QStringLiteral("Cenário desconhecido: %1 (balanca ou leitor).").arg(cenario));
+        return 2;
+    }
+    const int balanca = demonstraBalanca(conn, abreTela);
+    const int leitor = demonstraLeitor(conn, abreTela);
+    return balanca != 0 ? balanca : leitor;
 }
 
 } // namespace talvo::host

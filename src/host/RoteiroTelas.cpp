@@ -201,7 +201,7 @@ bool Roteiro::respondeMensagem()
     return true;
 }
 
-void AbrePesagem(Roteiro& r, const OrdemRoteiro& ordem, QWidget*& tela)
+void AbreTelaPesagem(Roteiro& r, const OrdemRoteiro& ordem, QWidget*& tela)
 {
     const QString lista = QStringLiteral("F_PesagemDesossa");
     r.passo(QStringLiteral("tela Entrada Produção"), [lista] { return JanelaAtiva(lista) != nullptr; });
@@ -214,6 +214,11 @@ void AbrePesagem(Roteiro& r, const OrdemRoteiro& ordem, QWidget*& tela)
     r.acao(QStringLiteral("I&niciar"), [lista] { Controle<QToolButton>(Janela(lista), QStringLiteral("btnIniciar"))->click(); });
     r.passo(QStringLiteral("tela de pesagem"),
             [&tela] { return (tela = JanelaAtiva(QStringLiteral("F_PesagemDesossaDetalhe"))) != nullptr; });
+}
+
+void AbrePesagem(Roteiro& r, const OrdemRoteiro& ordem, QWidget*& tela)
+{
+    AbreTelaPesagem(r, ordem, tela);
     r.acao(QStringLiteral("produto"), [&tela, ordem] { Digita(tela, QStringLiteral("Edit3"), ordem.produto); });
     // A valid product opens the weighing by itself in the scale forms; F1 when it did not.
     const auto f1 = [&tela] { return Controle<QToolButton>(tela, QStringLiteral("SpeedButton10")); };

@@ -93,9 +93,11 @@ struct OrdemRoteiro {
     QString produto;
 };
 
-// The steps from the production-entry list to an open weighing of the order:
-// line and date, the order, "I&niciar", the weighing screen active (into
-// tela), the product typed, and F1 when the product did not open the weighing.
+// The steps from the production-entry list to the weighing screen of the
+// order: line and date, the order, "I&niciar", the weighing screen active (into tela).
+void AbreTelaPesagem(Roteiro& r, const OrdemRoteiro& ordem, QWidget*& tela);
+// AbreTelaPesagem, then the product typed, and F1 when the product did not
+// open the weighing.
 void AbrePesagem(Roteiro& r, const OrdemRoteiro& ordem, QWidget*& tela);
 // The steps leaving the weighing screen and then the production-entry list.
 void FechaTelas(Roteiro& r, QWidget*& tela);

@@ -5,9 +5,10 @@
 // the library.
 //
 //   talvo_host --conninfo "host=... dbname=... user=..." [--language 1|2|3]
-//              [--company N] [--non-modal] [--library PATH] [--demo]
-// --demo plays a typical weighing of the demo plant through the screens and
-// prints what was recorded and the label (Demonstracao.h).
+//              [--company N] [--non-modal] [--library PATH] [--demo [--scenario S]]
+// --demo plays typical weighings of the demo plant through the screens (the
+// scale's, a box label read; --scenario balanca|leitor for one) and prints
+// what was recorded and the labels (Demonstracao.h).
 // The password comes from PGPASSWORD or ~/.pgpass, as for any libpq program.
 
 #include "ConsultaHost.h"
@@ -74,8 +75,11 @@ int main(int argc, char** argv)
     const QCommandLineOption library(QStringLiteral("library"), QStringLiteral("Path of the library."),
                                      QStringLiteral("path"), QStringLiteral(TALVO_LIBRARY_PATH));
     const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Play a typical weighing of the demo plant and print what happened."));
-    options.addOptions({conninfo, language, company, nonModal, library, demo});
+                                  QStringLiteral("Play typical weighings of the demo plant and print what happened."));
+    const QCommandLineOption scenario(QStringLiteral("scenario"),
+                                      QStringLiteral("With --demo, only this one: balanca (the scale) or leitor (a box label read)."),
+                                      QStringLiteral("name"));
+    options.addOptions({conninfo, language, company, nonModal, library, demo, scenario});
     options.process(*app);
     if (options.value(conninfo).isEmpty())
         fail(QStringLiteral("no database given: use --conninfo or TALVO_CONNINFO"));
@@ -103,7 +107,7 @@ int main(int argc, char** argv)
         dbSync(nullptr, conn, nullptr);
         const bool modal = !options.isSet(nonModal);
         if (options.isSet(demo))
-            status = talvo::host::DemonstraPesagem(conn, [open] { open(nullptr, 0); });
+            status = talvo::host::DemonstraPesagem(conn, [open] { open(nullptr, 0); }, options.value(scenario));
         else if (modal)
             open(nullptr, 1);
         else

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The headless demonstration (scripts/run.sh --demo) on a copy of the demo
-# plant, with a scale simulator of its own: it must print the weighing it
-# recorded and the label that weighing printed.
+# plant, with a scale simulator of its own: it must print, for the scale's
+# weighing and for the box label read, the weighing it recorded and the
+# label that weighing printed.
 #   demo_headless.sh BUILD_DIR
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -45,4 +46,10 @@ grep -q "^O.P. 1001 (ordem 10011)" "$work/saida.txt" || fail "no order"
 grep -Eq "^  nº 6  45\.200 kg  forma B  usuário OPERADOR" "$work/saida.txt" || fail "no weighing row"
 grep -q "^Situação da ordem: P$" "$work/saida.txt" || fail "the order is not in progress"
 grep -q "Peso líquido: 45,200 kg" "$work/saida.txt" || fail "no label"
+# The box label read: the first trimmings box in stock, recorded with its label's weight.
+grep -q "^Caixa 00012011 (24.850 kg na etiqueta)$" "$work/saida.txt" || fail "no box to read"
+grep -q "^O.P. 2001 (ordem 20011)" "$work/saida.txt" || fail "no order of line 2"
+grep -Eq "^  nº 4  24\.850 kg  forma L  usuário OPERADOR  terminal DEMOHEADLESS  .*  etiqueta 00012011$" "$work/saida.txt" \
+  || fail "no weighing of the box read"
+grep -q "RASTREABILIDADE DO ABATE" "$work/saida.txt" || fail "no label of the box read"
 echo "demonstration OK"

@@ -1,6 +1,7 @@
 // Codes read at the scale, by shape, and the box number a code carries.
 
 #include "CodigoLido.h"
+#include "Etiqueta.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,29 @@ TEST(CodigoLido, TheBoxNumberIsCutByTheLayoutOfTheCodesLength)
                           Caso{"7890001200199", TLayoutCaixa{4, 8, 0}, false, QStringLiteral("00012001")},
                           Caso{"123", TLayoutCaixa{}, true, QString()}})
         EXPECT_EQ(NumeroCaixa(QString::fromLatin1(c.codigo), c.layout, c.comFabrica), c.numero) << c.codigo;
+}
+
+// Emptying the reversals' label keeps what is being reversed and the production date.
+TEST(Etiqueta, LimparEtiquetaKeepsTheReversalKindAndTheProductionDate)
+{
+    TEtiqueta e;
+    e.tipoEstorno.Estono = TTipoEstorno::ULTIMA_PESAGEM;
+    e.dataProducao = QDate(2026, 12, 14);
+    e.CodigoBarras = QStringLiteral("R100000000000111");
+    e.numeroCaixa = QStringLiteral("00012013");
+    e.idLoteEntrada = 13;
+    e.peso = 25.34;
+    e.flagProdutoComposto = 1;
+    e.ConfimadoEstorno = true;
+    LimparEtiqueta(e);
+    EXPECT_EQ(e.tipoEstorno.Estono, TTipoEstorno::ULTIMA_PESAGEM);
+    EXPECT_EQ(e.dataProducao, QDate(2026, 12, 14));
+    EXPECT_TRUE(e.CodigoBarras.isEmpty());
+    EXPECT_TRUE(e.numeroCaixa.isEmpty());
+    EXPECT_EQ(e.idLoteEntrada, 0);
+    EXPECT_EQ(e.peso, 0);
+    EXPECT_EQ(e.flagProdutoComposto, 0);
+    EXPECT_FALSE(e.ConfimadoEstorno);
 }
 
 } // namespace

@@ -205,8 +205,7 @@ TEST_F(SessaoLeituraRecusas, EachCheckRefusesTheBoxAndWritesNothing)
          QStringLiteral("Operação não permitida! Esse produto foi bloqueado pelo processo de Bloqueio Produção dentro "
                         "deste Pallet! Verifique!"),
          20, false},
-        {"in the returns warehouse",
-         {"UPDATE talvo_pcp.lote_entrada SET codigo_almoxarifado = 3 WHERE id_lote_entrada = 13"}, feLeitor, "00012013",
+        {"in the returns warehouse", {}, feLeitor, "00012032",
          QStringLiteral("Operação não Permitida! Etiqueta se Encontra no Almoxarifado Devolução: \"Devolução / Controle de "
                         "Qualidade\".\n É Necessário Finalizar o Controle de Qualidade para Transferir esta Etiqueta para "
                         "o Almoxarifado de Produção!"),
@@ -261,10 +260,7 @@ TEST_F(SessaoLeituraRecusas, EachCheckRefusesTheBoxAndWritesNothing)
                         "empresa 1 !"),
          27, false},
         {"a code too short for its layout, outside the reader forms",
-         {"INSERT INTO talvo_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao)"
-          " VALUES (2, 11, 'Caixa com prefixo')",
-          "INSERT INTO talvo_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras, id_parametro_codigo_barras,"
-          " coluna_relacionada, posicao, qtd_digitos) VALUES (2, 2, 'NUMERO_CAIXA', 4, 8), (3, 2, 'CODIGO_FABRICA', 12, 3)",
+         {"UPDATE talvo_pcp.item_parametro_codigo_barras SET posicao = 4 WHERE id_item_parametro_codigo_barras = 2",
           "UPDATE talvo_pcp.parametro_numero_etiqueta SET imprime_empresa = 1"},
          feManual, "78900012013", QStringLiteral("Código de Barras Inválido!"), 24, true},
     };
@@ -291,7 +287,7 @@ TEST_F(SessaoLeituraRecusas, EachCheckRefusesTheBoxAndWritesNothing)
         // Back to the demo plant for the next case.
         sessao_.reset();
         db().exec("UPDATE talvo_pcp.lote_entrada SET data_validade = current_date + 4, bloqueado = 0,"
-                  " codigo_almoxarifado = 1, id_rastreio_origem = NULL WHERE id_lote_entrada = 13");
+                  " id_rastreio_origem = NULL WHERE id_lote_entrada = 13");
         db().exec("DELETE FROM talvo_pec.pesagem_desossa WHERE numero = 99 AND id_ordem_producao = 20031");
         db().exec("UPDATE talvo_pcp.ordem_producao SET sif = NULL, id_recepcao_item_rastreado = 0, id_recepcao_produto = NULL,"
                   " ignora_leitura_etiqueta = 0 WHERE id_ordem_producao = 20011");
@@ -299,21 +295,22 @@ TEST_F(SessaoLeituraRecusas, EachCheckRefusesTheBoxAndWritesNothing)
         db().exec("UPDATE talvo.config_talvo SET gerar_estoque_abate = NULL");
         db().exec("DELETE FROM talvo_pcp.regra_quarteio_automatico");
         db().exec("UPDATE talvo_pcp.parametro_numero_etiqueta SET imprime_empresa = 0");
+        db().exec("UPDATE talvo_pcp.item_parametro_codigo_barras SET posicao = 1 WHERE id_item_parametro_codigo_barras = 2");
     }
 }
 
-// A company that prints its factory code on its box numbers: the code of 11
-// characters carries the 8-digit number and the 3 factory digits, and every
-// place that looks the box up looks for all 11.
+// The demo's codes of 11 characters carry the 8-digit number and the 3
+// factory digits. A company that prints its factory code on its box numbers
+// has all 11 in the number, and every place that looks a box up looks for
+// all 11; the demo company's numbers are the 8 digits.
 class SessaoLeituraFabrica : public SessaoLeituraTest {};
 TEST_F(SessaoLeituraFabrica, AFactoryCodeIsPartOfTheBoxNumberEverywhere)
 {
+    {
+        TSessaoPesagem& s = abreLinha2();
+        EXPECT_EQ(NumeroCaixaDoCodigoDe(s, "00012016001"), "00012016");
+    }
     db().exec("UPDATE talvo_pcp.parametro_numero_etiqueta SET imprime_empresa = 1");
-    db().exec("INSERT INTO talvo_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao)"
-              " VALUES (2, 11, 'Caixa com código da fábrica')");
-    db().exec("INSERT INTO talvo_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras,"
-              " id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)"
-              " VALUES (2, 2, 'NUMERO_CAIXA', 1, 8), (3, 2, 'CODIGO_FABRICA', 9, 3)");
     db().exec("UPDATE talvo_pcp.lote_entrada SET numero_caixa = numero_caixa || '001' WHERE id_lote_entrada IN (13, 16)");
     TSessaoPesagem& s = abreLinha2();
     const int antes = pesagens();
