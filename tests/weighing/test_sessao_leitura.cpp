@@ -472,5 +472,104 @@ TEST_F(SessaoCaixaConcorrente, TwoTerminalsConfirmingOneBoxMakeOneWeighing)
     EXPECT_EQ(valor("SELECT count(*) FROM talvo_pec.pesagem_desossa WHERE id_lote_entrada = 14"), "1");
 }
 
+// The demo's rack 3 carries trimmings to line 2: its label records every box.
+class SessaoGancheiraDemo : public SessaoLeituraTest {};
+TEST_F(SessaoGancheiraDemo, TheTrimmingsRackIsReadWholeInLeitor)
+{
+    TSessaoPesagem& s = abreLinha2();
+    // The operator chooses the rack's product, then reads its label.
+    s.DigitaProduto(QStringLiteral("4001"));
+    s.SaiProduto();
+    const int antes = pesagens();
+    digita(QStringLiteral("G3"));
+    EXPECT_EQ(operador.mensagens, QStringList());
+    EXPECT_EQ(pesagens(), antes + 3);
+    EXPECT_EQ(valor("SELECT string_agg(id_lote_entrada || ':' || cancelado, ',' ORDER BY id_lote_entrada)"
+                    " FROM talvo_pcp.lote_entrada WHERE id_gancheira = 3"),
+              "33:1,34:1,35:1");
+}
+
+// With the company's LOCALIZA_MATERIA_PRIMA_DESOSSA a box read chooses the
+// started order of its product; two of them are refused.
+class SessaoMateriaPrima : public SessaoLeituraTest {};
+TEST_F(SessaoMateriaPrima, ABoxChoosesTheOnlyStartedOrderOfItsProduct)
+{
+    db().exec("UPDATE talvo_pcp.parametros SET localiza_materia_prima_desossa = 1");
+    TSessaoPesagem& s = abre(20012, Linha);  // acém em cubos
+    operador.mensagens.clear();
+    const int antes = pesagens();
+    digita(QStringLiteral("00012013"));
+    EXPECT_EQ(operador.mensagens, QStringList());
+    EXPECT_EQ(s.tela().ordem.toLongLong(), Ordem) << "the trimmings' order";
+    EXPECT_EQ(pesagens(), antes + 1);
+}
+
+TEST_F(SessaoMateriaPrima, TwoStartedOrdersOfTheProductRefuseTheBox)
+{
+    db().exec("UPDATE talvo_pcp.parametros SET localiza_materia_prima_desossa = 1");
+    db().exec("INSERT INTO talvo_pcp.historico_horas_tabela_pcp (id_tabela_pcp, situacao, data_inicio, usuario)"
+              " VALUES (2002, 'A', localtimestamp(0), 'SUPERVISOR')");
+    TSessaoPesagem& s = abre(20012, Linha);
+    operador.mensagens.clear();
+    const std::string antes = estoque();
+    digita(QStringLiteral("00012014"));
+    ASSERT_FALSE(operador.mensagens.isEmpty());
+    EXPECT_EQ(operador.mensagens.first(),
+              QStringLiteral("Operação não Permitida! Existem mais de uma OP Ativa para a Matéria-Prima O.P: 2001 - "
+                             "Hambúrguer bovino, Matéria-Prima: Retalho Bovino 80/20 (caixa),O.P: 2002 - Almôndega bovina, "
+                             "Matéria-Prima: Retalho Bovino 80/20 (caixa)\n"));
+    EXPECT_EQ(estoque(), antes);
+    EXPECT_TRUE(s.marcas().v_erro);
+}
+
+// A line that validates origins takes the boxes of the origins its order
+// accepts: hindquarters of the EU slaughter lot on the domestic order are refused.
+class SessaoProcedencia : public SessaoLeituraTest {};
+TEST_F(SessaoProcedencia, ABoxOfAnOriginTheOrderDoesNotAcceptIsRefused)
+{
+    db().exec("UPDATE talvo_pcp.linha_producao SET ativar_validacao_procedencia = 1 WHERE id_linha_producao = 1");
+    for (const auto& [ordem, recusada] : {std::pair{qint64(10011), true}, std::pair{qint64(10021), false}}) {
+        SCOPED_TRACE(ordem);
+        TSessaoPesagem& s = abre(ordem);
+        s.EscolheForma(feLeitorBalanca);
+        operador.mensagens.clear();
+        digita(QStringLiteral("00012001"));
+        const QString recusa = QStringLiteral("Erro: Não é possível fazer a Entrada dessa MP, a procedência da mesma é "
+                                              "\"UE\" e não está permitida para esta Ordem de Produção! Procedências "
+                                              "permitidas: (MI)!");
+        EXPECT_EQ(operador.mensagens.contains(recusa), recusada) << operador.mensagens.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(s.tela().mensagemVisivel, !recusada) << "an accepted box waits for the scale";
+    }
+}
+
+// Stock-control version 2: the box read sets the product, whose order flags
+// choose the entry form (a product moved by its labels is weighed on the
+// scale, so its box goes to the traceability reading); a traceability code
+// must have its 16 characters.
+class SessaoVersao2 : public SessaoLeituraTest {};
+TEST_F(SessaoVersao2, TheBoxSetsTheProductAndAShortTraceabilityCodeIsInvalid)
+{
+    db().exec("UPDATE talvo.config_talvo SET versao_controle_estoque = 2");
+    TSessaoPesagem& s = abreLinha2();
+    ASSERT_EQ(s.parametros().versaoControleEstoque, 2);
+    const int antes = pesagens();
+    digita(QStringLiteral("00012013"));
+    EXPECT_EQ(s.tela().produto, QStringLiteral("4001"));
+    EXPECT_EQ(s.forma(), feBalanca);
+    EXPECT_EQ(operador.mensagens,
+              QStringList{QStringLiteral("Leitura de etiqueta de rastreabilidade ainda não disponível neste terminal!")});
+    EXPECT_EQ(pesagens(), antes);
+    operador.mensagens.clear();
+    operador.tamanhos.clear();
+
+    db().exec("INSERT INTO talvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,"
+              " codigo_almoxarifado, cancelado, expedido, liberado, especie_movimento, data_validade, id_parametro_lote)"
+              " VALUES (900, 'R10000000000011', 301, 25, 1, 1, 0, 0, 1, 'PRD', current_date + 3, 1)");
+    digita(QStringLiteral("R10000000000011"));
+    EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Etiqueta Inválida!")});
+    EXPECT_EQ(operador.tamanhos, std::vector<int>{16});
+    EXPECT_EQ(pesagens(), antes);
+}
+
 } // namespace
 } // namespace talvo::test
