@@ -348,6 +348,8 @@ protected:
 
 TEST_F(SessaoGancheira, EveryBoxOfTheHangerIsRecordedAndItsLabelsPrintAfterTheCommit)
 {
+    // Only the destination's label, which carries the slaughter lot and day of the quarter read.
+    db().exec("UPDATE talvo_pcp.linha_producao SET localiza_op_said_prod_codbarra = 0 WHERE id_linha_producao = 1");
     TSessaoPesagem& s = abreGancheira();
     const int antes = pesagens(10012);
     // The labels wait for the walk's end: while it runs nothing reaches the printer.
@@ -361,7 +363,10 @@ TEST_F(SessaoGancheira, EveryBoxOfTheHangerIsRecordedAndItsLabelsPrintAfterTheCo
               "L:7:00012007:58.300,L:8:00012008:59.750,L:9:00012009:57.820");
     EXPECT_EQ(caixas(), "7:1,8:1,9:1");
     EXPECT_FALSE(etiquetaDuranteALeitura);
-    EXPECT_TRUE(QFile::exists(etiquetas())) << "the labels went out once the hanger was recorded";
+    QFile etiqueta(etiquetas());
+    ASSERT_TRUE(etiqueta.open(QIODevice::ReadOnly)) << "the labels went out once the hanger was recorded";
+    const QByteArray texto = etiqueta.readAll();
+    EXPECT_TRUE(texto.contains("LOTE: 0002    DIA: 8")) << "the last box's slaughter lot and day: " << texto.toStdString();
     EXPECT_FALSE(s.emCurso().lendo_gancheira);
     EXPECT_TRUE(s.tela().confirmadoVisivel);
 
@@ -569,6 +574,48 @@ TEST_F(SessaoVersao2, TheBoxSetsTheProductAndAShortTraceabilityCodeIsInvalid)
     EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Etiqueta Inválida!")});
     EXPECT_EQ(operador.tamanhos, std::vector<int>{16});
     EXPECT_EQ(pesagens(), antes);
+}
+
+// On an order table that finds its orders by slaughter lot, a slaughter
+// label chooses the order of its record's lot and of its product; a label of
+// another slaughter day is refused.
+class SessaoLoteAbate : public SessaoLeituraTest {
+protected:
+    TSessaoPesagem& leQuarto()
+    {
+        // A hindquarter of record ...0003 (EU slaughter lot 1) in stock under its label's code.
+        db().exec("INSERT INTO talvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,"
+                  " codigo_almoxarifado, cancelado, expedido, liberado, especie_movimento, data_validade, id_parametro_lote)"
+                  " VALUES (901, 'R100000000000321', 101, 80.2, 1, 1, 0, 0, 1, 'QUA', current_date + 8, 1)");
+        TSessaoPesagem& s = abre(10022);  // EU dianteiro: its table finds orders by slaughter lot
+        s.EscolheForma(feLeitorBalanca);
+        operador.mensagens.clear();
+        operador.grandes.clear();
+        digita(QStringLiteral("R100000000000321"));
+        return s;
+    }
+};
+
+TEST_F(SessaoLoteAbate, TheLabelChoosesTheOrderOfItsLotAndProduct)
+{
+    TSessaoPesagem& s = leQuarto();
+    EXPECT_EQ(s.tela().ordem.toLongLong(), 10021);
+    EXPECT_EQ(s.tela().produto, QStringLiteral("1001"));
+}
+
+class SessaoLoteAbateOutroDia : public SessaoLoteAbate {};
+TEST_F(SessaoLoteAbateOutroDia, ALabelOfAnotherSlaughterDayIsRefused)
+{
+    db().exec("UPDATE talvo_pec.registro_abate SET data_abate = current_date - 5 WHERE id_registro_abate = 1000000000003");
+    const std::string antes = estoque();
+    TSessaoPesagem& s = leQuarto();
+    const QString dia = QDate::currentDate().addDays(-5).toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(operador.grandes,
+              QStringList{QStringLiteral("Data de Abate lido(") + dia + QStringLiteral(") diferente da Matéria-Prima Informada na OP!")});
+    EXPECT_EQ(operador.mensagens.size(), 1) << "the read ends with its refusal";
+    EXPECT_EQ(s.tela().ordem.toLongLong(), 10022);
+    EXPECT_TRUE(s.marcas().v_erro);
+    EXPECT_EQ(estoque(), antes);
 }
 
 } // namespace
