@@ -343,7 +343,8 @@ private:
     // Product and lot.
     void AbreLote();
     bool loteValido();
-    void descartaProduto();
+    // The reset of a refused read.
+    void descartaLeitura();
     // Confirmation.
     bool leitorTeclado() const;
     void marcaRecusa(bool som = true, bool gancheira = true);
@@ -373,7 +374,6 @@ private:
     void LocalizaOrdemPorRegistroAbate(const QVariant& sequencialProduto, const QVariant& idRegistroAbate);
     void LocalizaMateriaPrimaDesossa();
     void selecionaOrdem(const QVariant& idOrdemProducao);
-    void limpaOrdemNaoEncontrada();
     bool ProcedenciaRecusada();
     bool ProcedenciaPermitida(const QVariant& idOrdemProducao, const QVariant& idDestinoAbate);
     QString ProcedenciasPermitidas(const QVariant& idOrdemProducao);

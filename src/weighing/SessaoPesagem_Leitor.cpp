@@ -190,12 +190,7 @@ void TSessaoPesagem::recusaInicial(const QString& texto, int tamanho)
 {
     apresentacao_.mensagem(texto, tamanho);
     esqueceCaixa();
-    tela_.etiqueta.clear();
-    leitura_.CodBarra.clear();
-    tela_.etiquetaHabilitada = true;
-    LimpaDados();
-    if (tela_.produtoSomenteLeitura)
-        tela_.produto.clear();
+    descartaLeitura();
     marcas_.v_erro = true;
 }
 
@@ -462,7 +457,9 @@ void TSessaoPesagem::LocalizaOrdemPorRegistroAbate(const QVariant& sequencialPro
                                QStringLiteral(" ) deste Produto não está cadastrado na Matéria-Prima da OP ") +
                                ordemAtual(QStringLiteral("ID_TABELA_PCP")).toString() + QStringLiteral("! Verifique!"),
                            20);
-    limpaOrdemNaoEncontrada();
+    // No single order for the label: the code is dropped, the read goes on with nothing.
+    descartaLeitura();
+    marcas_.v_erro = true;
 }
 
 void TSessaoPesagem::LocalizaMateriaPrimaDesossa()
@@ -489,7 +486,9 @@ void TSessaoPesagem::LocalizaMateriaPrimaDesossa()
     apresentacao_.mensagem(QStringLiteral("Operação não Permitida! Existem mais de uma OP Ativa para a Matéria-Prima ") +
                                ordens.join(QLatin1Char(',')) + QLatin1Char('\n'),
                            20);
-    limpaOrdemNaoEncontrada();
+    // No single order for the label: the code is dropped, the read goes on with nothing.
+    descartaLeitura();
+    marcas_.v_erro = true;
 }
 
 // The order a label names becomes the chosen one, with its product.
@@ -504,18 +503,6 @@ void TSessaoPesagem::selecionaOrdem(const QVariant& idOrdemProducao)
     if (!(reclassifica && !tela_.produto.trimmed().isEmpty()))
         tela_.produto = ordemAtual(QStringLiteral("CODIGO_PRODUTO")).toString();
     SaiProduto();
-}
-
-// No single order for the label: the code is dropped, the read goes on with nothing.
-void TSessaoPesagem::limpaOrdemNaoEncontrada()
-{
-    tela_.etiqueta.clear();
-    leitura_.CodBarra.clear();
-    tela_.etiquetaHabilitada = true;
-    LimpaDados();
-    if (tela_.produtoSomenteLeitura)
-        tela_.produto.clear();
-    marcas_.v_erro = true;
 }
 
 // ------------------------------------------------------------------ origins and the tendal order

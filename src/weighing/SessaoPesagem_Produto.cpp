@@ -77,10 +77,10 @@ void TSessaoPesagem::ProdutoEscolhido(const QVariant& codigo)
     SaiProduto();
 }
 
-void TSessaoPesagem::descartaProduto()
+void TSessaoPesagem::descartaLeitura()
 {
-    // The label read for it and the entry are cleared, and a product the
-    // operator may not type is taken off the screen.
+    // The label read and the entry are cleared, and a product the operator
+    // may not type is taken off the screen.
     tela_.etiqueta.clear();
     leitura_.CodBarra.clear();
     tela_.etiquetaHabilitada = true;
@@ -141,7 +141,7 @@ void TSessaoPesagem::SaiProduto()
                     apresentacao_.mensagem(QStringLiteral("Este Produto não está cadastrado como Matéria-Prima na OP ") +
                                                tabela + QStringLiteral("! Verifique!"),
                                            20);
-                descartaProduto();
+                descartaLeitura();
             } else {
                 apresentacao_.mensagem(QStringLiteral("Este Produto não pertence à Família ") +
                                            contexto_.ordem(QStringLiteral("DESC_FAMILIA")).toString() +
@@ -160,7 +160,7 @@ void TSessaoPesagem::SaiProduto()
                                        QStringLiteral(" não está cadastrado como Matéria-Prima na OP ") + tabela +
                                        QStringLiteral("! Verifique!"),
                                    20);
-            descartaProduto();
+            descartaLeitura();
             marcas_.v_erro = true;
             emCurso_.ValidandoPallet = false;
             aquisicao_.Arma();

@@ -14,9 +14,12 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace talvo::test {
@@ -165,6 +168,25 @@ protected:
     }
     void esvazia() { pesa(0, false); }
     std::string valor(const std::string& sql) const { return db().value(sql).value_or("<null>"); }
+    // Another terminal holds rows in its open transaction (outro): this
+    // terminal confirms, and the other commits once the confirmation waits
+    // for one of its locks. True when the confirmation waited.
+    bool confirmaEsperando(PgConnection& outro)
+    {
+        std::atomic<bool> esperou{false};
+        std::thread outroTerminal([&] {
+            PgConnection observador(plant().conninfo());
+            for (int i = 0; i < 500 && !esperou; ++i) {
+                esperou = observador.value("SELECT count(*) FROM pg_locks WHERE NOT granted").value_or("0") != "0";
+                if (!esperou)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            outro.exec("COMMIT");
+        });
+        sessao_->Confirma();
+        outroTerminal.join();
+        return esperou;
+    }
 
     OperadorGravado operador;
     std::unique_ptr<ContextoPlanta> contexto_;

@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
 namespace talvo::test {
 namespace {
@@ -242,19 +240,7 @@ TEST_F(SessaoConcorrencia, TwoTerminalsOnOneOrderNeverShareANumber)
                " VALUES (nextval('talvo_pec.sq_pesagem_desossa'), 10011, 6, 77.7, 101, localtimestamp(0), 'B',"
                " 'OPERADOR', 'OUTRO')");
     // The other terminal commits once this one waits for the order's lock.
-    std::atomic<bool> esperou{false};
-    std::thread outroTerminal([&] {
-        PgConnection observador(plant().conninfo());
-        for (int i = 0; i < 500 && !esperou; ++i) {
-            esperou = observador.value("SELECT count(*) FROM pg_locks WHERE NOT granted").value_or("0") != "0";
-            if (!esperou)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        outro.exec("COMMIT");
-    });
-    s.Confirma();
-    outroTerminal.join();
-    EXPECT_TRUE(esperou) << "the confirmation waited for the other terminal";
+    EXPECT_TRUE(confirmaEsperando(outro)) << "the confirmation waited for the other terminal";
     EXPECT_EQ(operador.mensagens, QStringList());
     EXPECT_EQ(valor("SELECT string_agg(numero || ':' || nome_terminal, ',' ORDER BY numero) FROM talvo_pec.pesagem_desossa"
                     " WHERE id_ordem_producao = 10011 AND numero > 5"),

@@ -6,14 +6,11 @@
 #include "SessaoPesagemTeste.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 
 namespace talvo::test {
 namespace {
@@ -449,7 +446,7 @@ TEST_F(SessaoLeitorBalanca, TheBoxIsRecordedWithTheScalesWeightAndALaterWeighing
 class SessaoCaixaConcorrente : public SessaoLeitorBalanca {};
 TEST_F(SessaoCaixaConcorrente, TwoTerminalsConfirmingOneBoxMakeOneWeighing)
 {
-    TSessaoPesagem& s = leCaixaNaBalanca("00012014");
+    leCaixaNaBalanca("00012014");
     PgConnection outro(plant().conninfo());
     outro.exec("BEGIN");
     outro.exec("SELECT id_lote_entrada FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = 14 FOR UPDATE");
@@ -458,20 +455,8 @@ TEST_F(SessaoCaixaConcorrente, TwoTerminalsConfirmingOneBoxMakeOneWeighing)
                " VALUES (nextval('talvo_pec.sq_pesagem_desossa'), 20031, 50, 25.34, 301, localtimestamp(0), 'A',"
                " 'OPERADOR', 'OUTRO', 14)");
     outro.exec("UPDATE talvo_pcp.lote_entrada SET cancelado = 1 WHERE id_lote_entrada = 14");
-    std::atomic<bool> esperou{false};
-    std::thread outroTerminal([&] {
-        PgConnection observador(plant().conninfo());
-        for (int i = 0; i < 500 && !esperou; ++i) {
-            esperou = observador.value("SELECT count(*) FROM pg_locks WHERE NOT granted").value_or("0") != "0";
-            if (!esperou)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        outro.exec("COMMIT");
-    });
     const int antes = pesagens();
-    s.Confirma();
-    outroTerminal.join();
-    EXPECT_TRUE(esperou) << "this confirmation waited for the box";
+    EXPECT_TRUE(confirmaEsperando(outro)) << "this confirmation waited for the box";
     EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Etiqueta já lida na Desossa!")});
     EXPECT_EQ(pesagens(), antes);
     EXPECT_EQ(valor("SELECT count(*) FROM talvo_pec.pesagem_desossa WHERE id_lote_entrada = 14"), "1");
