@@ -120,7 +120,7 @@ void TSessaoPesagem::leCodigo(const QString& texto)
 // false when the read was refused (and the entry reset).
 bool TSessaoPesagem::verificacoesIniciais()
 {
-    const QString& codigo = leitura_.CodBarra;
+    const QString codigo = leitura_.CodBarra;
     const TTipoCodigo tipo = TipoCodigo(codigo);
     if (tipo == TTipoCodigo::Rastreabilidade) {
         AbreLoteEntrada(codigo);
@@ -348,31 +348,34 @@ void TSessaoPesagem::leGancheira()
     confirmadoNaLeitura_ = false;
     emCurso_.lendo_gancheira = true;
     marcas_.erroEtqGancheira = false;
+    // However the walk ends, the walk is over and what it held is shown.
+    const auto fimDaLeitura = qScopeGuard([this] {
+        emCurso_.lendo_gancheira = false;
+        apresentacao_.libera();
+    });
     bool gravou = false;
     QString falha;
-    {
+    try {
         TransacaoEscopo transacao(connectionByAlias(QString::fromLatin1(Connection::SharedAlias)));
-        try {
-            for (const QString& numero : numeros) {
-                leitura_.CodBarra = numero;
-                tela_.etiqueta = numero;
-                gravou_ = false;
-                caixaIgnorada_ = false;
-                LeEtiquetaCaixa();
-                if (marcas_.erroEtqGancheira)
-                    break;
-                if (!gravou_ && !caixaIgnorada_) {
-                    // Nothing refused it, yet it was not weighed: the hanger is not recorded by halves.
-                    falha = QStringLiteral("A caixa ") + numero + QStringLiteral(" da gancheira não foi pesada.");
-                    break;
-                }
+        for (const QString& numero : numeros) {
+            leitura_.CodBarra = numero;
+            tela_.etiqueta = numero;
+            gravou_ = false;
+            caixaIgnorada_ = false;
+            LeEtiquetaCaixa();
+            if (marcas_.erroEtqGancheira)
+                break;
+            if (!gravou_ && !caixaIgnorada_) {
+                // Nothing refused it, yet it was not weighed: the hanger is not recorded by halves.
+                falha = QStringLiteral("A caixa ") + numero + QStringLiteral(" da gancheira não foi pesada.");
+                break;
             }
-            gravou = !marcas_.erroEtqGancheira && falha.isEmpty();
-            if (gravou)
-                transacao.commit();
-        } catch (const std::exception& e) {
-            falha = QString::fromUtf8(e.what());
         }
+        gravou = !marcas_.erroEtqGancheira && falha.isEmpty();
+        if (gravou)
+            transacao.commit();
+    } catch (const std::exception& e) {
+        falha = QString::fromUtf8(e.what());
     }
     emCurso_.lendo_gancheira = false;
     terminaGancheira(gravou);
@@ -390,7 +393,7 @@ void TSessaoPesagem::terminaGancheira(bool gravou)
     const bool confirmado = confirmadoNaLeitura_;
     confirmadoNaLeitura_ = false;
     if (!gravou) {
-        marcas_.v_erro = true;
+        marcaRecusa(false, false);
         AtualizaGrids();
         LimpaDados();
         AtualizaNumeroCarcaca();
