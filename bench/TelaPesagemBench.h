@@ -1,6 +1,6 @@
 #pragma once
 // The weighing screen of the benchmarks: a clone of the demo plant, the
-// production-entry list on line 1 and the weighing screen over it, logged in
+// production-entry list on a line (1 unless told) and the weighing screen over it, logged in
 // as the demo operator, with the session open and no scale device — the
 // benchmark hands the frames over itself. Labels go to a scratch file.
 
@@ -19,7 +19,11 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -34,7 +38,7 @@ struct TelaPesagemBench {
     QTemporaryDir etiquetas;
 
     // prepara changes the plant, on an administrator connection, before the screen opens.
-    TelaPesagemBench(const std::string& nome, const std::function<void(test::PgConnection&)>& prepara)
+    TelaPesagemBench(const std::string& nome, const std::function<void(test::PgConnection&)>& prepara, int idLinha = 1)
         : database(nome)
     {
         {
@@ -50,7 +54,7 @@ struct TelaPesagemBench {
         lista = std::make_unique<TF_PesagemDesossa>();
         lista->show();
         QComboBox* linha = lista->DBLookupComboBox2;
-        linha->setCurrentIndex(linha->findData(1));
+        linha->setCurrentIndex(linha->findData(idLinha));
         emit linha->activated(linha->currentIndex());
         tela = std::make_unique<TF_PesagemDesossaDetalhe>(*lista);
         tela->show();
@@ -63,6 +67,27 @@ struct TelaPesagemBench {
     static QString Quadro(double peso, bool estavel) { return QString::fromLatin1(MontaFrame(LayoutFrame{}, peso, estavel)); }
 };
 
+// Years of history (bench/history.sql, sized by BENCH_ANOS, BENCH_ORDENS and
+// BENCH_PESAGENS) and limits every weight passes.
+inline void GeraHistorico(test::PgConnection& admin)
+{
+    const auto ajuste = [&](const char* nome, const char* variavel, int padrao) {
+        const char* v = std::getenv(variavel);
+        admin.exec(std::string("SELECT set_config('bench.") + nome + "', '" + std::to_string(v ? std::atoi(v) : padrao) +
+                   "', false)");
+    };
+    ajuste("anos", "BENCH_ANOS", 1);
+    ajuste("ordens", "BENCH_ORDENS", 8);
+    ajuste("pesagens", "BENCH_PESAGENS", 120);
+    std::ifstream in(TALVO_BENCH_DIR "/history.sql");
+    std::stringstream sql;
+    sql << in.rdbuf();
+    std::cerr << "generating plant history...\n";
+    admin.exec(sql.str());
+    std::cerr << "weighings: " << admin.value("SELECT count(*) FROM talvo_pec.pesagem_desossa").value_or("?") << "\n";
+    admin.exec("UPDATE talvo_pcp.parametros SET limite_peso_minimo = 0, limite_peso_maximo = 1000");
+}
+
 // The screen of this benchmark program, made by the first run that asks for it.
 inline std::unique_ptr<TelaPesagemBench>& InstanciaTela()
 {
@@ -70,10 +95,11 @@ inline std::unique_ptr<TelaPesagemBench>& InstanciaTela()
     return instancia;
 }
 
-inline TelaPesagemBench& Tela(const std::string& nome, const std::function<void(test::PgConnection&)>& prepara)
+inline TelaPesagemBench& Tela(const std::string& nome, const std::function<void(test::PgConnection&)>& prepara,
+                              int idLinha = 1)
 {
     if (!InstanciaTela())
-        InstanciaTela() = std::make_unique<TelaPesagemBench>(nome, prepara);
+        InstanciaTela() = std::make_unique<TelaPesagemBench>(nome, prepara, idLinha);
     return *InstanciaTela();
 }
 

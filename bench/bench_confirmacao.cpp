@@ -14,41 +14,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 using talvo::bench::TelaPesagemBench;
 using talvo::test::PgConnection;
 
 namespace {
 
-// Years of history (bench/history.sql, sized by BENCH_ANOS, BENCH_ORDENS and
-// BENCH_PESAGENS) and limits every weight passes.
-void GeraHistorico(PgConnection& admin)
-{
-    const auto ajuste = [&](const char* nome, const char* variavel, int padrao) {
-        const char* v = std::getenv(variavel);
-        admin.exec(std::string("SELECT set_config('bench.") + nome + "', '" + std::to_string(v ? std::atoi(v) : padrao) +
-                   "', false)");
-    };
-    ajuste("anos", "BENCH_ANOS", 1);
-    ajuste("ordens", "BENCH_ORDENS", 8);
-    ajuste("pesagens", "BENCH_PESAGENS", 120);
-    std::ifstream in(TALVO_BENCH_DIR "/history.sql");
-    std::stringstream sql;
-    sql << in.rdbuf();
-    std::cerr << "generating plant history...\n";
-    admin.exec(sql.str());
-    std::cerr << "weighings: " << admin.value("SELECT count(*) FROM talvo_pec.pesagem_desossa").value_or("?") << "\n";
-    admin.exec("UPDATE talvo_pcp.parametros SET limite_peso_minimo = 0, limite_peso_maximo = 1000");
-}
-
 void Confirmacao(benchmark::State& state)
 {
-    TelaPesagemBench& p = talvo::bench::Tela("bench_confirmacao", GeraHistorico);
+    TelaPesagemBench& p = talvo::bench::Tela("bench_confirmacao", talvo::bench::GeraHistorico);
     talvo::TF_PesagemDesossaDetalhe& tela = *p.tela;
     tela.Edit3->setText(QStringLiteral("1001"));
     std::vector<double> ms;
