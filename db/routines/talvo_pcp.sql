@@ -152,3 +152,14 @@ BEGIN
     0, p_id_quarteio, 'E', 'Quarteio automático');
 END;
 $$;
+
+-- Dismantling a pallet (PKG_PALLET.DESMONTAR_PALLET): the boxes still in
+-- stock leave it (their LOTE_ENTRADA.ID_PALLET cleared), so its label finds
+-- no box any more; boxes consumed or shipped keep the pallet they came on.
+-- p_automatico is 1 when the read of one of its boxes dismantled it (the
+-- pallet's DESMONTAR_AUTOMATICO); both ways dismantle it the same.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_pallet_desmontar_pallet(p_id_pallet numeric, p_automatico numeric)
+RETURNS void LANGUAGE sql AS $$
+  UPDATE talvo_pcp.lote_entrada SET id_pallet = NULL
+   WHERE id_pallet = p_id_pallet AND coalesce(cancelado, 0) = 0 AND coalesce(expedido, 0) = 0
+$$;

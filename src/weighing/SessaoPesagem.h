@@ -233,6 +233,8 @@ public:
     bool MateriaPrimaOrdemAtiva();
     // The company's active tendal order table (id_tabela_pcp_tendal); false, with the message, when none.
     bool LocalizaOrdemTendal();
+    // The pallet's boxes in stock leave it; its label finds none afterwards.
+    void DesmontaPallet(const QVariant& idPallet);
     // The box of a box number (Q_LoteEntrada) for the line's company.
     void AbreLoteEntrada(const QString& numeroCaixa);
     // The destination markets' demands on the carcass read; true when accepted.

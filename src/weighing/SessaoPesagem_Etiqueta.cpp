@@ -165,6 +165,8 @@ void TSessaoPesagem::verificacoesCaixa()
         recusaSimples(devolucao, 18, true);
         return;
     }
+    if (caixaEncontrada() && caixa("DESMONTAR_AUTOMATICO").toInt() == 1)
+        DesmontaPallet(caixa("ID_PALLET_CAIXA"));
 
     if (parametros_.versaoControleEstoque == 1) {
         if (caixaEncontrada() && caixa("CODIGO_PRODUTO").toString() != tela_.produto.trimmed() && !reclassifica) {
@@ -524,6 +526,14 @@ void TSessaoPesagem::terminaCarga(bool leitura)
     }
     tela_.confirmaHabilitado = true;
     Confirma();
+}
+
+void TSessaoPesagem::DesmontaPallet(const QVariant& idPallet)
+{
+    Query q;
+    q.sql() = sqlleitura::DesmontaPallet;
+    q.paramByName(QStringLiteral("ID_PALLET")).setValue(idPallet);
+    q.open();
 }
 
 bool TSessaoPesagem::MateriaPrimaOrdemAtiva()

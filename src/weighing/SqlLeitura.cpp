@@ -187,6 +187,10 @@ SELECT NVL(CANCELADO, 0) AS CANCELADO FROM TALVO_PCP.LOTE_ENTRADA
    FOR UPDATE
 )");
 
+const QStringList DesmontaPallet = LinhasSql(R"(
+SELECT TALVO_PCP.PKG_PALLET_DESMONTAR_PALLET(:ID_PALLET, 1)
+)");
+
 std::vector<TInstrucao> Instrucoes()
 {
     std::vector<TInstrucao> todas;
@@ -212,6 +216,7 @@ std::vector<TInstrucao> Instrucoes()
     INCLUI(OrdemTendal);
     INCLUI(MateriaPrimaOrdemAtiva);
     INCLUI(TravaCaixa);
+    INCLUI(DesmontaPallet);
 #undef INCLUI
     return todas;
 }

@@ -48,6 +48,8 @@ extern const QStringList OrdemTendal;
 extern const QStringList MateriaPrimaOrdemAtiva;
 // The box a weighing consumes, locked: whether it was cancelled or weighed meanwhile.
 extern const QStringList TravaCaixa;
+// A pallet dismantled (:ID_PALLET): its boxes in stock leave it.
+extern const QStringList DesmontaPallet;
 
 // Every statement above by name.
 std::vector<TInstrucao> Instrucoes();

@@ -603,5 +603,53 @@ TEST_F(SessaoLoteAbateOutroDia, ALabelOfAnotherSlaughterDayIsRefused)
     EXPECT_EQ(estoque(), antes);
 }
 
+// Pallet 2 comes apart as soon as one of its boxes is read; pallet 1 stays whole.
+class SessaoPalletAutomatico : public SessaoLeituraTest {};
+TEST_F(SessaoPalletAutomatico, ABoxReadDismantlesItsPalletWhenThePalletSaysSo)
+{
+    const auto noPallet = [this](int pallet) {
+        return valor("SELECT count(*) FROM talvo_pcp.lote_entrada WHERE id_pallet = " + std::to_string(pallet));
+    };
+    ASSERT_EQ(noPallet(2), "2");
+    const std::string palletUm = noPallet(1);
+    abreLinha2();
+    const int antes = pesagens();
+    digita(QStringLiteral("00012015"));
+    EXPECT_EQ(operador.mensagens, QStringList());
+    EXPECT_EQ(pesagens(), antes + 1);
+    EXPECT_EQ(noPallet(2), "0") << "its boxes in stock left it";
+    digita(QStringLiteral("00012012"));
+    EXPECT_EQ(pesagens(), antes + 2);
+    EXPECT_EQ(noPallet(1), palletUm) << "a pallet that is not dismantled automatically keeps its boxes";
+}
+
+// The quieter validation of the pallet weighings: the box is checked and
+// loaded, nothing is opened, confirmed or written.
+class SessaoValidacaoCaixa : public SessaoLeituraTest {};
+TEST_F(SessaoValidacaoCaixa, ABoxIsLoadedWithoutRecordingAndAWeighedBoxIsRefused)
+{
+    TSessaoPesagem& s = abreLinha2();
+    s.DigitaProduto(QStringLiteral("4001"));
+    s.SaiProduto();
+    const std::string antes = estoque();
+    TLeituraEtiqueta leitura;
+    leitura.CodBarra = QStringLiteral("00012013");
+    s.RegistraLeitura(leitura);
+    s.validarEtiqueta();
+    EXPECT_EQ(operador.mensagens, QStringList());
+    EXPECT_FALSE(s.marcas().v_erro);
+    EXPECT_EQ(s.leitura().id_lote_entrada, 13);
+    EXPECT_DOUBLE_EQ(s.tela().peso, 24.62) << "the label's weight";
+    EXPECT_EQ(estoque(), antes) << "nothing recorded";
+
+    db().exec("INSERT INTO talvo_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, numero, peso, sequencial_produto,"
+              " data_movimento, forma_entrada, usuario, nome_terminal, id_lote_entrada) VALUES"
+              " (nextval('talvo_pec.sq_pesagem_desossa'), 20031, 99, 25.34, 301, localtimestamp(0), 'L', 'OPERADOR', 'OUTRO', 13)");
+    s.RegistraLeitura(leitura);
+    s.validarEtiqueta();
+    EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Etiqueta já lida na Desossa!")});
+    EXPECT_TRUE(s.marcas().v_erro);
+}
+
 } // namespace
 } // namespace talvo::test
