@@ -396,7 +396,7 @@ private:
     void LeEtiquetaCaixa();
     void leCaixa(bool leitura);
     void carregaCaixa(bool leitura);
-    bool carregaQuarteio(bool leitura);
+    bool carregaQuarteio();
     void terminaCarga(bool leitura);
     void produtoErrado();
     bool caixaEncontrada() const;
@@ -483,11 +483,6 @@ private:
     QQueue<QString> codigosPendentes_;  // codes that arrived while one was read
     bool lendoCodigo_ = false;
     QHash<int, TLayoutCaixa> layoutsCaixa_;  // the bar-code layouts by code length
-    QVariant ordemPallet_;          // the order chosen when a pallet label was read
-    QString v_tipo_recepcao;
-    int v_apuracao_quantidade_expedida = 0;
-    QString v_tipo_classificacao;
-    int sobraProducao = 0;
     bool gravou_ = false;           // the last confirmation recorded its weighing
     bool caixaIgnorada_ = false;    // a box of a walk refused as expired or blocked: the walk goes on
     // The labels and "Peso Confirmado!" of the boxes a walk recorded, for its commit.

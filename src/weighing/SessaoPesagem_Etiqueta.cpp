@@ -257,7 +257,6 @@ void TSessaoPesagem::validarEtiqueta()
 // weighings, which only loads the box.
 void TSessaoPesagem::leCaixa(bool leitura)
 {
-    v_tipo_recepcao.clear();
     const QString codigo = leitura_.CodBarra;
     const std::optional<QString> numero = NumeroCaixaDoCodigo(codigo);
     leitura_.tipo_peca = 0;
@@ -316,8 +315,6 @@ void TSessaoPesagem::leCaixa(bool leitura)
                 return;
             }
         }
-        v_apuracao_quantidade_expedida = caixa("APURACAO_QUANTIDADE_EXPEDIDA").toInt();
-        v_tipo_classificacao = caixa("TIPO_CLASSIFICACAO").toString();
         leitura_.flagProdutoComposto = caixa("PRODUTO_COMPOSTO").toInt() == 1 ? 1 : 0;
         if (!caixaEncontrada())
             return rejeita(QStringLiteral("Etiqueta Inexistente!"), 24);
@@ -389,12 +386,12 @@ void TSessaoPesagem::carregaCaixa(bool leitura)
         terminaCarga(leitura);
         return;
     }
-    if (carregaQuarteio(leitura))
+    if (carregaQuarteio())
         terminaCarga(leitura);
 }
 
 // A quartered box: its carcass, side and slaughter record; false when refused.
-bool TSessaoPesagem::carregaQuarteio(bool leitura)
+bool TSessaoPesagem::carregaQuarteio()
 {
     Query quarteio;
     quarteio.sql() = sqlleitura::QuarteioDaCaixa;
@@ -412,7 +409,7 @@ bool TSessaoPesagem::carregaQuarteio(bool leitura)
         tela_.produto = caixa("CODIGO_PRODUTO").toString();
     leitura_.banda = quarteio.fieldByName(QStringLiteral("BANDA")).asString();
     tela_.descricaoProduto = caixa("DESC_PRODUTO").toString();
-    sobraProducao = static_cast<int>(quarteio.fieldByName(QStringLiteral("SOBRA_PRODUCAO")).asInteger());
+    const int sobraProducao = static_cast<int>(quarteio.fieldByName(QStringLiteral("SOBRA_PRODUCAO")).asInteger());
 
     const double peso = caixa("PESO").toDouble();
     if (peso <= 0) {
@@ -474,8 +471,7 @@ bool TSessaoPesagem::carregaQuarteio(bool leitura)
     recepcao.sql() = sqlleitura::TipoRecepcao;
     recepcao.paramByName(QStringLiteral("ID_LOTE_ENTRADA")).setValue(caixa("ID_LOTE_ENTRADA"));
     recepcao.open();
-    v_tipo_recepcao = recepcao.fieldByName(QStringLiteral("TIPO_RECEPCAO")).asString();
-    const bool recepcaoRastreada = v_tipo_recepcao == QLatin1String("R");
+    const bool recepcaoRastreada = recepcao.fieldByName(QStringLiteral("TIPO_RECEPCAO")).asString() == QLatin1String("R");
     if (recepcaoRastreada)
         leitura_.id_carcaca_pesagem = 1;
     if (leitura_.id_carcaca_pesagem != 0) {

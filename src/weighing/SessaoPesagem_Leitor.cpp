@@ -232,13 +232,9 @@ void TSessaoPesagem::ProcessaCodigoBarras()
     leitura_.id_registro_abate = 0;
     leitura_.minimoMesesCronologia = 0;
     leitura_.maximoMesesCronologia = 0;
-    emCurso_.vLendoPallet = false;
     Q_LoteEntrada.close();
     const TTipoCodigo tipo = TipoCodigo(codigo);
-    if (tipo == TTipoCodigo::Pallet) {
-        ordemPallet_ = tela_.ordem;
-        emCurso_.vLendoPallet = true;
-    }
+    emCurso_.vLendoPallet = tipo == TTipoCodigo::Pallet;
     switch (tipo) {
     case TTipoCodigo::Gancheira:
         if (tela_.forma != feLeitor)

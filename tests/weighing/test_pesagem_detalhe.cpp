@@ -237,8 +237,9 @@ TEST_F(PesagemTeclas, ShiftCtrlEAsksForABarcodeOnlyInTheReaderForms)
         shiftCtrlE();
         // A code typed is read as a reader's: this unknown box is refused with a message.
         ASSERT_EQ(dialogos.vistos.size(), c.chega ? 2u : 1u);
-        if (c.chega)
-            EXPECT_EQ(dialogos.vistos[1].objeto, QStringLiteral("F_Mensagem"));
+        if (c.chega) {
+            EXPECT_EQ(dialogos.vistos[1].texto, QStringLiteral("Etiqueta não localizada no estoque!"));
+        }
         EXPECT_EQ(dialogos.vistos[0].objeto, QStringLiteral("InputBox"));
         EXPECT_EQ(dialogos.vistos[0].titulo, QStringLiteral("Entrada da Desossa - Código de Barras"));
         EXPECT_EQ(rotulo, QStringLiteral("Código de Barras:"));
