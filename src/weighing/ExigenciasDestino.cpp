@@ -8,9 +8,16 @@
 #include "Query.h"
 #include "SqlPesagem.h"
 
+#include <QCoreApplication>
+
 namespace talvo {
 
 namespace {
+
+// The operator's texts of the destination checks, for the translations.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(ExigenciasDestino)
+};
 
 double numero(Query& q, const QString& campo)
 {
@@ -117,7 +124,7 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteE
         q.paramByName(QStringLiteral("NUMERO_CAIXA")).setValue(numeroCaixa);
         q.open();
         if (q.isEmpty()) {
-            return recusa(QStringLiteral("A etiqueta lida não foi gerada pela pesagem de Quarteio!\n"
+            return recusa(Textos::tr("A etiqueta lida não foi gerada pela pesagem de Quarteio!\n"
                                          "Não é possível obter dados necessários para validação de exigências do destino "
                                          "informado nos Itens da Ordem de Venda desta O.P. !\n"
                                          "Esta etiqueta não pode ser lida nesta O.P.!"), 16, true);
@@ -140,7 +147,7 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteE
     if (temRegistro) {
         const QString desclassificado = desclassificacaoLote(registro.valorAtual(QStringLiteral("ID_LOTE_ABATE")), op);
         if (!desclassificado.isEmpty()) {
-            return recusa(QStringLiteral("Operação não permitida!\nEsta carcaça pertence a um lote desclassificado para o "
+            return recusa(Textos::tr("Operação não permitida!\nEsta carcaça pertence a um lote desclassificado para o "
                                          "Mercado de Destino ") + desclassificado + QStringLiteral("!"), 18, false);
         }
 
@@ -150,7 +157,7 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteE
         regras.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(op);
         regras.open();
         if (regras.isEmpty() && e.habilitadoUE) {
-            return recusa(QStringLiteral("Não está parametrizado as procedências do Mercado Destino Informado nos Itens desta "
+            return recusa(Textos::tr("Não está parametrizado as procedências do Mercado Destino Informado nos Itens desta "
                                          "Ordem de Produção.\nAcesse o cadastro de \"Destino Abate\" e informe as procedências "
                                          "permitidas!!!"), 18, false);
         }
@@ -162,8 +169,8 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteE
             const QString sigla = regras.fieldByName(QStringLiteral("SIGLA")).asString();
             const QString descricao = regras.fieldByName(QStringLiteral("DESCRICAO")).asString();
             if (e.habilitadoUE && regras.fieldByName(QStringLiteral("PERMITIR")).asInteger() == 0) {
-                return recusa(QStringLiteral("O Mercado Destino \"") + sigla + QStringLiteral("\" - ") + descricao +
-                                  QStringLiteral(" da O.V. não permite carcaças habilitada para \"") +
+                return recusa(Textos::tr("O Mercado Destino \"") + sigla + QStringLiteral("\" - ") + descricao +
+                                  Textos::tr(" da O.V. não permite carcaças habilitada para \"") +
                                   regras.fieldByName(QStringLiteral("SIGLA_PROCEDENCIA")).asString() + QStringLiteral("\" - ") +
                                   regras.fieldByName(QStringLiteral("DESCRICAO_PROCEDENCIA")).asString(), 18, false);
             }
@@ -172,8 +179,8 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteE
                 for (const QString& c : regras.fieldByName(QStringLiteral("CLASSIFICACOES_PERMITIDAS")).asString().split(QLatin1Char(';')))
                     permitidas << c.trimmed();
                 if (classificacaoChile.isEmpty() || !permitidas.contains(classificacaoChile)) {
-                    return recusa(QStringLiteral("O Mercado Destino \"") + descricao +
-                                      QStringLiteral("\" da O.V. não permite a Classificação Chile \"") + classificacaoChile +
+                    return recusa(Textos::tr("O Mercado Destino \"") + descricao +
+                                      Textos::tr("\" da O.V. não permite a Classificação Chile \"") + classificacaoChile +
                                       QStringLiteral("\""), 18, false);
                 }
             }
@@ -182,18 +189,18 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteE
 
     if (exige("DATA_ABATE")) {
         if (e.dataAbateOrdem.isNull()) {
-            return recusa(QStringLiteral("Operação não Pemitida! É necessário informar a Data de Abate para a Ordem de Produção "
+            return recusa(Textos::tr("Operação não Pemitida! É necessário informar a Data de Abate para a Ordem de Produção "
                                          "na Aba \"Lote Matéria-Prima\"."), 20, true);
         }
         const QVariant dataOrdem = destino.valorAtual(QStringLiteral("DATA_ABATE_OP"));
         const QVariant dataCarcaca = registro.valorAtual(QStringLiteral("DATA_ABATE"));
         if (!temRegistro || dataCarcaca.isNull() || dataCarcaca.toDateTime().date() != dataOrdem.toDateTime().date()) {
-            return recusa(QStringLiteral("A data de abate da ordem de produção (") + dataAbate(dataOrdem) + QStringLiteral(") ") +
-                              QStringLiteral("não é a mesma do abate da carcaça (") + dataAbate(dataCarcaca) + QStringLiteral("). ") +
+            return recusa(Textos::tr("A data de abate da ordem de produção (") + dataAbate(dataOrdem) + QStringLiteral(") ") +
+                              Textos::tr("não é a mesma do abate da carcaça (") + dataAbate(dataCarcaca) + QStringLiteral("). ") +
                               QStringLiteral("\n") +
                               (exige("ORDEM_EXPORTACAO")
-                                   ? QStringLiteral("E o destino informado na Ordem de Venda exige que essas datas sejam iguais!")
-                                   : QStringLiteral("E o destino M.I. exige que essas datas sejam iguais!")), 20, false);
+                                   ? Textos::tr("E o destino informado na Ordem de Venda exige que essas datas sejam iguais!")
+                                   : Textos::tr("E o destino M.I. exige que essas datas sejam iguais!")), 20, false);
         }
     }
 
@@ -202,12 +209,12 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteE
         abreVerificaPH(ph, idRegistro, caixa);
     if (exige("PH")) {
         if (ph.isEmpty()) {
-            return recusa(QStringLiteral("PH não informado para esta Carcaça!\nData Abate: ") +
-                              dataAbate(registro.valorAtual(QStringLiteral("DATA_ABATE"))) + QStringLiteral("\nSequência: ") +
+            return recusa(Textos::tr("PH não informado para esta Carcaça!\nData Abate: ") +
+                              dataAbate(registro.valorAtual(QStringLiteral("DATA_ABATE"))) + Textos::tr("\nSequência: ") +
                               texto(registro.valorAtual(QStringLiteral("SEQUENCIA"))), 22, false);
         }
         const QString fimClassificacao =
-            QStringLiteral("\nE o destino informado na Ordem de Venda exige que o PH seja verificado.!!");
+            Textos::tr("\nE o destino informado na Ordem de Venda exige que o PH seja verificado.!!");
         const bool exigeExportavel = numero(destino, QStringLiteral("MODELO_RASTREABILIDADE")) >= 2;
         for (ph.first(); !ph.eof(); ph.next()) {
             if (e.habilitadoUE) {
@@ -216,18 +223,18 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteE
                 const QVariant maximo = destino.valorAtual(maturado ? QStringLiteral("MAXIMO_PH_MATURADO") : QStringLiteral("MAXIMO_PH"));
                 const Field& valorPh = ph.fieldByName(QStringLiteral("VALOR_PH"));
                 if (valorPh.isNull() || valorPh.asFloat() < minimo.toDouble() || valorPh.asFloat() > maximo.toDouble()) {
-                    return recusa(QStringLiteral("Esta carcaça não está classificada por PH!\nPH Carcaça = ") + valorPh.asString() +
-                                      QStringLiteral("\nPH Mercado Destino = ") + texto(minimo) + QStringLiteral(" a ") + texto(maximo), 22, false);
+                    return recusa(Textos::tr("Esta carcaça não está classificada por PH!\nPH Carcaça = ") + valorPh.asString() +
+                                      Textos::tr("\nPH Mercado Destino = ") + texto(minimo) + QStringLiteral(" a ") + texto(maximo), 22, false);
                 }
                 continue;
             }
             const QString resultado = ph.fieldByName(QStringLiteral("RESULTADO_CLASSIFICACAO")).asString();
             if (exigeExportavel && resultado != QLatin1String("EX")) {
-                return recusa(QStringLiteral("Esta carcaça não está classificada como \"EX\" - Exportável na Digitação de PH. ") +
+                return recusa(Textos::tr("Esta carcaça não está classificada como \"EX\" - Exportável na Digitação de PH. ") +
                                   fimClassificacao, 22, false);
             }
             if (!exigeExportavel && resultado != QLatin1String("EX") && resultado != QLatin1String("NE")) {
-                return recusa(QStringLiteral("Esta carcaça não está classificada como \"EX\" ou \"NR\" - Exportável ou Não "
+                return recusa(Textos::tr("Esta carcaça não está classificada como \"EX\" ou \"NR\" - Exportável ou Não "
                                              "Exportável na Digitação de PH. ") +
                                   fimClassificacao, 22, false);
             }
@@ -241,15 +248,15 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteE
         for (ph.first(); maturada && !ph.eof(); ph.next())
             maturada = ph.fieldByName(QStringLiteral("MATURACAO")).asInteger() == 1;
         if (!maturada) {
-            return recusa(QStringLiteral("A Carcaça pertence a uma Câmara que NÃO está marcada como Maturada na Digitação de PH!!"), 22, false);
+            return recusa(Textos::tr("A Carcaça pertence a uma Câmara que NÃO está marcada como Maturada na Digitação de PH!!"), 22, false);
         }
         for (ph.first(); !ph.eof(); ph.next()) {
             const Field& horas = ph.fieldByName(QStringLiteral("HORAS"));
             if (horas.asFloat() < exigidas.toDouble()) {
-                return recusa(QStringLiteral("A quantidade de tempo de maturação - ") + texto(exigidas) +
-                                  QStringLiteral(" hora(s) -  é maior que o intervalo entre o fechamento e a abertura da câmara (") +
+                return recusa(Textos::tr("A quantidade de tempo de maturação - ") + texto(exigidas) +
+                                  Textos::tr(" hora(s) -  é maior que o intervalo entre o fechamento e a abertura da câmara (") +
                                   ph.fieldByName(QStringLiteral("CAMARA")).asString() + QStringLiteral(") - ") + horas.asString() +
-                                  QStringLiteral(" hora(s) -. \nE o destino informado na Ordem de Venda exige que seja maior ou igual.!!"), 20, false);
+                                  Textos::tr(" hora(s) -. \nE o destino informado na Ordem de Venda exige que seja maior ou igual.!!"), 20, false);
             }
         }
     }
@@ -267,8 +274,8 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteE
             QStringList motivos;
             for (; !anomalias.eof() && anomalias.fieldByName(QStringLiteral("SIGLA")).asString() == mercado; anomalias.next())
                 motivos << anomalias.fieldByName(QStringLiteral("MOTIVO_DESCLASSIFICACAO")).asString();
-            return recusa(QStringLiteral("Operação não Permitida! Carcaça foi Desclassificada para o Mercado de Destino ") + mercado +
-                              QStringLiteral("\nMotivo(s) :") + motivos.join(QStringLiteral(" , ")), 18, false);
+            return recusa(Textos::tr("Operação não Permitida! Carcaça foi Desclassificada para o Mercado de Destino ") + mercado +
+                              Textos::tr("\nMotivo(s) :") + motivos.join(QStringLiteral(" , ")), 18, false);
         }
     }
 
@@ -277,11 +284,11 @@ TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteE
         const QVariant maximo = destino.valorAtual(QStringLiteral("MES_MAXIMO_CRONOLOGIA"));
         if (minimo.toDouble() > l.minimoMesesCronologia || maximo.toDouble() < l.maximoMesesCronologia) {
             const auto meses = [](double m) { return FormatSettings::current().formatNumber(m); };
-            return recusa(QStringLiteral("Esta carcaça possui uma cronologia(") + meses(l.minimoMesesCronologia) +
+            return recusa(Textos::tr("Esta carcaça possui uma cronologia(") + meses(l.minimoMesesCronologia) +
                               QStringLiteral(" - ") + meses(l.maximoMesesCronologia) +
-                              QStringLiteral(") não válida para o Destino da Ordem de Venda \nque prevê Cronologia de \"") +
+                              Textos::tr(") não válida para o Destino da Ordem de Venda \nque prevê Cronologia de \"") +
                               texto(minimo) + QStringLiteral(" à ") + texto(maximo) +
-                              QStringLiteral("\". \nO destino informado na Ordem de Venda exige que a Cronologia seja válida!!"), 20, false);
+                              Textos::tr("\". \nO destino informado na Ordem de Venda exige que a Cronologia seja válida!!"), 20, false);
         }
     }
     return r;

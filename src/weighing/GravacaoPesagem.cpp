@@ -126,7 +126,7 @@ void TGravacaoPesagem::gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l
     dadosProduto.paramByName(QStringLiteral("CODIGO_PRODUTO")).setValue(e.produto);
     dadosProduto.open();
     if (dadosProduto.isEmpty())
-        throw DatabaseError(QStringLiteral("Produto %1 não encontrado!").arg(e.produto));
+        throw DatabaseError(tr("Produto %1 não encontrado!").arg(e.produto));
     const QVariant sequencial = dadosProduto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).value();
     const QString movimentacao = dadosProduto.fieldByName(QStringLiteral("FORMA_MOVIMENTACAO")).asString();
 
@@ -180,8 +180,8 @@ void TGravacaoPesagem::gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l
         v[QStringLiteral("FORMA_ENTRADA")] = CodigoFormaEntrada(e.forma);
         if (e.taras.carretilha < 0 || e.taras.gancheira < 0) {
             const bool gancheira = e.taras.gancheira < 0;
-            TRecusa r = formulario(gancheira ? QStringLiteral("Valor da tara gancheira não pode ser menor que zero!")
-                                             : QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"),
+            TRecusa r = formulario(gancheira ? tr("Valor da tara gancheira não pode ser menor que zero!")
+                                             : tr("Valor da tara carretilha não pode ser menor que zero!"),
                                    20);
             r.foco = gancheira ? TCampo::TaraGancheira : TCampo::TaraCarretilha;
             throw Recusada{r};
@@ -280,7 +280,7 @@ void TGravacaoPesagem::preparaQuarteio(const TEntradaGravacao& e, const TLeitura
     bruto.open();
     const double taraTotal = bruto.fieldByName(QStringLiteral("TARA_TOTAL")).asFloat();
     if (taraTotal < 0)
-        throw Recusada{formulario(QStringLiteral("Valor da tara do produto não pode ser menor que zero! Verifique no "
+        throw Recusada{formulario(tr("Valor da tara do produto não pode ser menor que zero! Verifique no "
                                                  "cadastro do produto as embalagens cadastradas, embalagem individual e "
                                                  "coletiva!"),
                                   20)};
@@ -319,10 +319,10 @@ void TGravacaoPesagem::verificaFamiliaRendimento(const TEntradaGravacao& e, cons
         q.open();
         if (!q.isEmpty())
             return;
-        const QString fim = peca == 1   ? QStringLiteral(" não pertence a família do Traseiro!. Verifique nos Parâmetros de Rendimento!!")
-                            : peca == 2 ? QStringLiteral(" não pertence a família da PA!. Verifique nos Parâmetros de Rendimento!!")
-                                        : QStringLiteral(" não pertence a família do Dianteiro!. Verifique nos Parâmetros de Rendimento!!");
-        throw Recusada{formulario(QStringLiteral("O produto ") + e.produto + QStringLiteral(" - ") +
+        const QString fim = peca == 1   ? tr(" não pertence a família do Traseiro!. Verifique nos Parâmetros de Rendimento!!")
+                            : peca == 2 ? tr(" não pertence a família da PA!. Verifique nos Parâmetros de Rendimento!!")
+                                        : tr(" não pertence a família do Dianteiro!. Verifique nos Parâmetros de Rendimento!!");
+        throw Recusada{formulario(tr("O produto ") + e.produto + QStringLiteral(" - ") +
                                       produto.fieldByName(QStringLiteral("DESCRICAO")).asString() + fim,
                                   14)};
     }
@@ -338,7 +338,7 @@ void TGravacaoPesagem::verificaFamiliaRendimento(const TEntradaGravacao& e, cons
     q.open();
     if (!q.isEmpty())
         return;
-    TRecusa r = formulario(QStringLiteral("Produto não permitido porque não pertence à Família ") +
+    TRecusa r = formulario(tr("Produto não permitido porque não pertence à Família ") +
                                contexto_.ordem(QStringLiteral("DESC_FAMILIA")).toString() + QLatin1Char('!'),
                            12);
     r.fechaSessao = true;
@@ -362,7 +362,7 @@ void TGravacaoPesagem::verificaCaixaExpedida(const TEntradaGravacao& e, const TL
     q.open();
     if (q.isEmpty())
         return;
-    TRecusa r = formulario(QStringLiteral("Esta etiqueta ja foi expedida no sistema!!"), 20);
+    TRecusa r = formulario(tr("Esta etiqueta ja foi expedida no sistema!!"), 20);
     r.limpaEtiqueta = e.leituraManual;
     throw Recusada{r};
 }
@@ -387,8 +387,8 @@ void TGravacaoPesagem::travaCaixa(const QVariant& idLoteEntrada, bool leituraMan
     if (!cancelada && pesagem.isEmpty())
         return;
     TRecusa r;
-    r.texto = !pesagem.isEmpty() ? QStringLiteral("Etiqueta já lida na Desossa!")
-                                 : QStringLiteral("Esta etiqueta está cancelada no sistema!");
+    r.texto = !pesagem.isEmpty() ? tr("Etiqueta já lida na Desossa!")
+                                 : tr("Esta etiqueta está cancelada no sistema!");
     r.tamanho = 24;
     r.limpaEtiqueta = leituraManual;
     throw Recusada{r};
@@ -427,9 +427,9 @@ void TGravacaoPesagem::imprimeEtiquetas(const QString& porta, std::vector<TRecus
     if (Q_VerificaDestino.fieldByName(QStringLiteral("IMPRIME_ETIQUETA")).asInteger() == 1) {
         const QVariant layout = Q_VerificaDestino.valorAtual(QStringLiteral("LAYOUT"));
         if (layout.isNull())
-            aviso(QStringLiteral("É necessário configurar o Layout de Etiqueta no cadastro Destino do Abate!!!"));
+            aviso(tr("É necessário configurar o Layout de Etiqueta no cadastro Destino do Abate!!!"));
         else if (Q_VerificaDestino.valorAtual(QStringLiteral("ATIVO")).toInt() == 0)
-            aviso(QStringLiteral("O Layout (") + layout.toString() + QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
+            aviso(tr("O Layout (") + layout.toString() + tr(") encontra-se inativo! Por favor, verifique! "));
         else
             imprime(porta, layout,
                     {{QStringLiteral("LOTE"), Q_RegistroAbate.valorAtual(QStringLiteral("LOTE_ETIQUETA"))},
@@ -442,10 +442,10 @@ void TGravacaoPesagem::imprimeEtiquetas(const QString& porta, std::vector<TRecus
         return;
     const QVariant layout = contexto_.linha(QStringLiteral("ID_LAYOUT_ETQ_ENTRADA_DESOSSA"));
     if (layout.isNull())
-        aviso(QStringLiteral("É necessário configurar o Layout de Etiqueta no Cadastro de Linha de Produção!!!"));
+        aviso(tr("É necessário configurar o Layout de Etiqueta no Cadastro de Linha de Produção!!!"));
     else if (contexto_.linha(QStringLiteral("ETIQUETA_ATIVA")).toInt() == 0)
-        aviso(QStringLiteral("O Layout (") + contexto_.linha(QStringLiteral("DESCRICAO_ETIQUETA")).toString() +
-              QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
+        aviso(tr("O Layout (") + contexto_.linha(QStringLiteral("DESCRICAO_ETIQUETA")).toString() +
+              tr(") encontra-se inativo! Por favor, verifique! "));
     else
         imprime(porta, layout, {{QStringLiteral("ID_ORDEM_PRODUCAO"), contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO"))}},
                 adiadas);

@@ -9,6 +9,7 @@
 #include "EstadoPesagem.h"
 #include "LayoutCampos.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QVariant>
 
@@ -57,6 +58,8 @@ struct TResultadoGravacao {
 };
 
 class TGravacaoPesagem {
+    Q_DECLARE_TR_FUNCTIONS(TGravacaoPesagem)
+
 public:
     // The session's context and company parameters; the box read
     // (Q_LoteEntrada), the order's destination summary (opened here after

@@ -256,8 +256,8 @@ void TSessaoPesagem::Mostra()
     }
 
     tela_.mensagemVisivel = false;
-    tela_.tituloEtiqueta = operacao == QLatin1String("R") ? QStringLiteral("Etiqueta Reprocesso")
-                                                           : QStringLiteral("Etiqueta Rastreabilidade");
+    tela_.tituloEtiqueta = operacao == QLatin1String("R") ? tr("Etiqueta Reprocesso")
+                                                           : tr("Etiqueta Rastreabilidade");
 
     const QVariant op = contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO"));
     if (Q_OrdemProducao.locate(QStringLiteral("ID_ORDEM_PRODUCAO"), op))

@@ -110,11 +110,11 @@ bool TSessaoPesagem::VerificaProdutoRecepcao(const QString& codigoProduto, const
     item.open();
     if (!item.isEmpty())
         return true;
-    recusa(QStringLiteral("Produto não permitido!\nO lote de matéria prima ") +
+    recusa(tr("Produto não permitido!\nO lote de matéria prima ") +
                contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO")).toString() +
-               QStringLiteral(" da Ordem de Produção ") + idTabelaPcp.toString() +
-               QStringLiteral(" está relacionado à recepção [") + textos.join(QLatin1Char(',')) +
-               QStringLiteral("] e este produto não foi recepcionado!"),
+               tr(" da Ordem de Produção ") + idTabelaPcp.toString() +
+               tr(" está relacionado à recepção [") + textos.join(QLatin1Char(',')) +
+               tr("] e este produto não foi recepcionado!"),
            18);
     return false;
 }
@@ -151,8 +151,8 @@ bool TSessaoPesagem::ConfereDataAbateEtiqueta()
     if (dataCaixa.isNull() || !CaixaSemQuarteio(Q_LoteEntrada.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString()) ||
         !ExigeDataAbate() || dataCaixa.toDateTime().date() == dataEntrada.toDateTime().date())
         return true;
-    RejeitaLeitura(QStringLiteral("Data de Abate lido(") + FormataMascara(dataCaixa, QStringLiteral("dd/mm/yyyy")) +
-                       QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
+    RejeitaLeitura(tr("Data de Abate lido(") + FormataMascara(dataCaixa, QStringLiteral("dd/mm/yyyy")) +
+                       tr(") diferente da Matéria-Prima Informada na OP!"),
                    15);
     return false;
 }
@@ -200,7 +200,7 @@ void TSessaoPesagem::Confirma(bool porPacote)
             aquisicao_.FechaSessao();
             dispositivos_.EnviaComandoLeitura(static_cast<char>(parametroPeriferico_.ComandoLeituraPrix));
         } else {
-            recusa(QStringLiteral("É Necessário abrir a pesagem! "), 27);
+            recusa(tr("É Necessário abrir a pesagem! "), 27);
             depoisDaConfirmacao();
         }
         mudou();
@@ -235,12 +235,12 @@ bool TSessaoPesagem::confirmaVerificacoes()
     if (!tabela.isNull() && BuscaValor(QStringLiteral("TALVO_PCP.TABELA_PCP"), QStringLiteral("SITUACAO"),
                                        QStringLiteral("ID_TABELA_PCP"), QString(), tabela)
                                     .toString() == QLatin1String("C")) {
-        recusa(QStringLiteral("Operação não Permitida! Ordem de Produção já conclúida! "), 27);
+        recusa(tr("Operação não Permitida! Ordem de Produção já conclúida! "), 27);
         return false;
     }
     if ((habilitado(tela_.etiquetaHabilitada) && tela_.etiquetaVisivel) || !emCurso_.leitor_usb) {
         if (tela_.etiqueta.trimmed().isEmpty() && tela_.etiquetaVisivel) {
-            recusa(QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! "), 27);
+            recusa(tr("Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! "), 27);
             return false;
         }
     }
@@ -251,17 +251,17 @@ bool TSessaoPesagem::confirmaVerificacoes()
     if (forma == feLeitorBalanca && !leitura_.LeuEtiquetaRastreabilidade && leitura_.flagProdutoComposto != 1 &&
         !emCurso_.vLendoPalletAgrupadoPorLote &&
         Q_Parametros.fieldByName(QStringLiteral("UTILIZA_QUEBRA_FRIO_DESOSSA")).asInteger() == 0) {
-        recusa(QStringLiteral("É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!"), 27);
+        recusa(tr("É necessário informar o codigo de barras de rastreabilidade para a forma entrada Leitor/Balança!"), 27);
         return false;
     }
     if (leitura_.flagProdutoComposto == 1 && forma != feLeitorBalanca) {
-        recusa(QStringLiteral("É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com "
+        recusa(tr("É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com "
                               "produto composto!"),
                27);
         return false;
     }
     if (produto.isEmpty()) {
-        recusa(QStringLiteral("É necessário informar o produto!"), 27);
+        recusa(tr("É necessário informar o produto!"), 27);
         return false;
     }
     if (!habilitado(tela_.confirmaHabilitado)) {
@@ -269,7 +269,7 @@ bool TSessaoPesagem::confirmaVerificacoes()
         return false;
     }
     if (forma < 0) {
-        recusaFormulario(QStringLiteral("Informe a \"Forma de Entrada\" para continuar !"), 20);
+        recusaFormulario(tr("Informe a \"Forma de Entrada\" para continuar !"), 20);
         return false;
     }
     if (FormaComLeitor(forma)) {
@@ -289,7 +289,7 @@ bool TSessaoPesagem::confirmaVerificacoes()
     const bool esgotada = (origem != QLatin1String("I") && !qtdeRestante.isNull() && qtdeRestante.toDouble() < pecas_) ||
                           (origem == QLatin1String("I") && !restantes.isNull() && restantes.toDouble() <= 0);
     if (esgotada && (parametros_.exigeMateriaPrimaOP == 1 || parametros_.versaoControleEstoque == 2)) {
-        recusa(QStringLiteral("Operação não Permitida! Quantidade de peças esgotada! "), 27);
+        recusa(tr("Operação não Permitida! Quantidade de peças esgotada! "), 27);
         if (emCurso_.lendo_gancheira) {
             tela_.etiquetaHabilitada = true;
             tela_.etiqueta.clear();
@@ -310,13 +310,13 @@ bool TSessaoPesagem::confirmaVerificacoes()
         if (tela_.lote.trimmed().isEmpty()) {
             F1();
             emit foco(TCampo::Lote);
-            recusaFormulario(QStringLiteral("É necessário informar o Lote!!!"), 20);
+            recusaFormulario(tr("É necessário informar o Lote!!!"), 20);
             return false;
         }
         if (!loteValido()) {
             F1();
             emit foco(TCampo::Lote);
-            recusaFormulario(QStringLiteral("Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. "
+            recusaFormulario(tr("Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. "
                                             "Checar Cadastro de Lote!!!"),
                              12);
             return false;
@@ -338,8 +338,8 @@ bool TSessaoPesagem::confirmaVerificacoes()
         F1();
         const bool abaixo = limites.abaixo(pesoPeca_);
         TApresentacaoPesagem::PedidoLiberacao pedido;
-        pedido.texto = QStringLiteral("Peso Inválido !!! ") + FormataMascara(pesoPeca_, QStringLiteral("##,##0.00")) +
-                       (abaixo ? QStringLiteral(" abaixo do peso mínimo ") : QStringLiteral(" acima do peso máximo ")) +
+        pedido.texto = tr("Peso Inválido !!! ") + FormataMascara(pesoPeca_, QStringLiteral("##,##0.00")) +
+                       (abaixo ? tr(" abaixo do peso mínimo ") : tr(" acima do peso máximo ")) +
                        FormataMascara(abaixo ? limites.minimo : limites.maximo, QStringLiteral("##,##0.00"));
         Mensagem = (QStringLiteral("PESO INVÁLIDO - ID_PESAGEM: ") + QString::number(idPesagem_, 'f', 0) +
                     QStringLiteral(" NÚMERO: ") + QString::number(numero_carcaca_) + QStringLiteral(" PESO: ") +
@@ -419,8 +419,8 @@ void TSessaoPesagem::grava()
     case TResultadoGravacao::Resultado::Falhou:
         // A walk that lost one of its boxes is undone whole.
         marcaRecusa(false);
-        apresentacao_.aviso(QStringLiteral(".:: Erro ::."),
-                            r.erro + QStringLiteral("\nProblemas ao confirmar processo. Processo cancelado!"),
+        apresentacao_.aviso(tr(".:: Erro ::."),
+                            r.erro + tr("\nProblemas ao confirmar processo. Processo cancelado!"),
                             Interacao::Icone::Erro);
         reiniciaLeitura();
         reiniciaPesagem();

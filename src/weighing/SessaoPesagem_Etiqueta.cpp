@@ -72,7 +72,7 @@ QString TSessaoPesagem::recusaDevolucaoAberta() const
     if (!caixaEncontrada() || caixa("ESPECIE_MOVIMENTO").toString() != QLatin1String("DEV") ||
         caixa("LIBERADO").toInt() != 0)
         return {};
-    return QStringLiteral("Operação não permitida! Esta etiqueta é de origem \"Devolução\" e a mesma encontra-se em "
+    return tr("Operação não permitida! Esta etiqueta é de origem \"Devolução\" e a mesma encontra-se em "
                           "aberto! É necessário concluir a Devolução para efetuar a saida desta etiqueta!");
 }
 
@@ -83,9 +83,9 @@ QString TSessaoPesagem::recusaRastreio() const
         return {};
     const QVariant rastreio = caixa("ID_RASTREIO_ORIGEM");
     if (rastreio.isNull() || rastreio.toDouble() == 0)
-        return QStringLiteral("Operação não permitida! Etiqueta lida não possui o Rastreio informado !");
+        return tr("Operação não permitida! Etiqueta lida não possui o Rastreio informado !");
     if (rastreio.toDouble() != rastreioOrdem)
-        return QStringLiteral("Operação não permitida! Rastreio da Ordem de Produção esta divergente do rastreio da "
+        return tr("Operação não permitida! Rastreio da Ordem de Produção esta divergente do rastreio da "
                               "etiqueta Lida ( ") +
                rastreio.toString() + QStringLiteral(" ) !");
     return {};
@@ -100,10 +100,10 @@ QString TSessaoPesagem::recusaVencida() const
     if (!validade.isNull() && validade.toDateTime().date() >= DataServidor().date())
         return {};
     const QString data = FormataMascara(validade, QStringLiteral("dd/mm/yyyy"));
-    return emCurso_.vLendoPallet ? QStringLiteral("Operação não permitida! Produto com data validade vencida (") + data +
-                                       QStringLiteral(") dentro deste Pallet! Verifique!")
-                                 : QStringLiteral("Operação não permitida! Produto com data validade vencida (") + data +
-                                       QStringLiteral(")! Verifique!");
+    return emCurso_.vLendoPallet ? tr("Operação não permitida! Produto com data validade vencida (") + data +
+                                       tr(") dentro deste Pallet! Verifique!")
+                                 : tr("Operação não permitida! Produto com data validade vencida (") + data +
+                                       tr(")! Verifique!");
 }
 
 QString TSessaoPesagem::recusaBloqueada()
@@ -115,7 +115,7 @@ QString TSessaoPesagem::recusaBloqueada()
     historico.paramByName(QStringLiteral("ID_LOTE_ENTRADA")).setValue(caixa("ID_LOTE_ENTRADA"));
     historico.open();
     if (historico.isEmpty())
-        return QStringLiteral("Operação não permitida! Esse produto foi bloqueado pelo processo de Bloqueio Produção "
+        return tr("Operação não permitida! Esse produto foi bloqueado pelo processo de Bloqueio Produção "
                               "dentro deste Pallet! Verifique!");
     return historico.fieldByName(emCurso_.vLendoPallet ? QStringLiteral("MENSAGEM_ERRO_PALLET") : QStringLiteral("MENSAGEM_ERRO"))
         .asString();
@@ -128,9 +128,9 @@ QString TSessaoPesagem::recusaAlmoxarifadoDevolucao() const
     if (!caixaEncontrada() || devolucao == 0 || almoxarifado == 0 || almoxarifado != devolucao ||
         Q_ParametrosVendas.valorAtual(QStringLiteral("DEVOLUCAO")).toInt() != 1)
         return {};
-    return QStringLiteral("Operação não Permitida! Etiqueta se Encontra no Almoxarifado Devolução: \"") +
+    return tr("Operação não Permitida! Etiqueta se Encontra no Almoxarifado Devolução: \"") +
            Q_ParametrosVendas.valorAtual(QStringLiteral("DESCRICAO")).toString() +
-           QStringLiteral("\".\n É Necessário Finalizar o Controle de Qualidade para Transferir esta Etiqueta para o "
+           tr("\".\n É Necessário Finalizar o Controle de Qualidade para Transferir esta Etiqueta para o "
                           "Almoxarifado de Produção!");
 }
 
@@ -151,7 +151,7 @@ void TSessaoPesagem::verificacoesCaixa()
             return;
     }
     if (!caixaEncontrada() && FormaComLeitor(tela_.forma) && !quarteioAutomatico()) {
-        recusaSimples(QStringLiteral("Etiqueta não localizada no estoque!"), 27, true);
+        recusaSimples(tr("Etiqueta não localizada no estoque!"), 27, true);
         return;
     }
     for (const QString& recusa : {recusaVencida(), recusaBloqueada()}) {
@@ -192,7 +192,7 @@ void TSessaoPesagem::verificacoesCaixa()
     if (rastreabilidade) {
         if (codigo.size() != 16) {
             apresentacao_.som(true);
-            apresentacao_.mensagem(QStringLiteral("Etiqueta Inválida!"), 16);
+            apresentacao_.mensagem(tr("Etiqueta Inválida!"), 16);
             limpaEtiquetaLida();
             marcas_.v_erro = true;
             return;
@@ -230,7 +230,7 @@ void TSessaoPesagem::verificacoesCaixa()
 void TSessaoPesagem::produtoErrado()
 {
     apresentacao_.som(true);
-    apresentacao_.mensagem(QStringLiteral("Etiqueta não pertence ao produto selecionado! Etiqueta do produto ") +
+    apresentacao_.mensagem(tr("Etiqueta não pertence ao produto selecionado! Etiqueta do produto ") +
                                caixa("CODIGO_PRODUTO").toString() + QStringLiteral(" - ") + caixa("DESC_PRODUTO").toString(),
                            18);
     esqueceCaixa();
@@ -271,12 +271,12 @@ void TSessaoPesagem::leCaixa(bool leitura)
             gancheira.paramByName(QStringLiteral("NUMERO_CAIXA")).setValue(*numero);
             gancheira.open();
             if (!gancheira.isEmpty())
-                return rejeita(QStringLiteral("Operação não permitida.\r A Etiqueta lida pertence à Gancheira ") +
+                return rejeita(tr("Operação não permitida.\r A Etiqueta lida pertence à Gancheira ") +
                                    gancheira.fieldByName(QStringLiteral("ID_GANCHEIRA")).asString() + QStringLiteral(" !"),
                                24);
         }
         if (!numero)
-            return rejeita(QStringLiteral("Código de Barras Inválido!"), 24);
+            return rejeita(tr("Código de Barras Inválido!"), 24);
         AbreLoteEntrada(*numero);
         const QString devolucao = recusaDevolucaoAberta();
         const QString rastreio = leitura ? recusaRastreio() : QString();
@@ -291,7 +291,7 @@ void TSessaoPesagem::leCaixa(bool leitura)
         if (Q_Parametros.fieldByName(QStringLiteral("UTILIZA_QUEBRA_FRIO_DESOSSA")).asInteger() == 1 &&
             tela_.forma == feLeitor && caixaEncontrada() && !caixa("ID_QUARTEIO").isNull() &&
             parametros_.versaoControleEstoque == 1)
-            return rejeita(QStringLiteral("Essa etiqueta de quarteio só pode ser lida na opção Leitor/Balança!"), 18);
+            return rejeita(tr("Essa etiqueta de quarteio só pode ser lida na opção Leitor/Balança!"), 18);
         if (caixaEncontrada() && !contexto_.ordem(QStringLiteral("ID_TABELA_PCP")).isNull()) {
             Query sif;
             sif.sql() = sqlleitura::SifDaOrdem;
@@ -305,25 +305,25 @@ void TSessaoPesagem::leCaixa(bool leitura)
                 marcas_.v_erro = true;
                 if (emCurso_.lendo_gancheira)
                     marcas_.erroEtqGancheira = true;
-                apresentacao_.mensagem(QStringLiteral("Não é permitido gravar o SIF ") + sifCaixa.toString() +
-                                           QStringLiteral("!\nO lote de Matéria-Prima ") +
+                apresentacao_.mensagem(tr("Não é permitido gravar o SIF ") + sifCaixa.toString() +
+                                           tr("!\nO lote de Matéria-Prima ") +
                                            contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO")).toString() +
-                                           QStringLiteral(", da Ordem de Produção ") +
+                                           tr(", da Ordem de Produção ") +
                                            ordemAtual(QStringLiteral("ID_TABELA_PCP")).toString() +
-                                           QStringLiteral(" pertence ao SIF ") + sifOrdem.toString() + QLatin1Char('!'),
+                                           tr(" pertence ao SIF ") + sifOrdem.toString() + QLatin1Char('!'),
                                        25);
                 return;
             }
         }
         leitura_.flagProdutoComposto = caixa("PRODUTO_COMPOSTO").toInt() == 1 ? 1 : 0;
         if (!caixaEncontrada())
-            return rejeita(QStringLiteral("Etiqueta Inexistente!"), 24);
+            return rejeita(tr("Etiqueta Inexistente!"), 24);
         Query pesagem;
         pesagem.sql() = sqlleitura::VerificaPesagem;
         pesagem.paramByName(QStringLiteral("ID_LOTE_ENTRADA")).setValue(caixa("ID_LOTE_ENTRADA"));
         pesagem.open();
         if (!pesagem.isEmpty())
-            return rejeita(QStringLiteral("Etiqueta já lida na Desossa!"), 24);
+            return rejeita(tr("Etiqueta já lida na Desossa!"), 24);
         if (leitura) {
             // An expired or blocked box of a hanger is left out; the hanger goes on.
             for (const QString& recusa : {recusaVencida(), recusaBloqueada()}) {
@@ -338,10 +338,10 @@ void TSessaoPesagem::leCaixa(bool leitura)
             if (recepcaoOrdem != 0 && recepcaoCaixa.toDouble() != recepcaoOrdem) {
                 const QString ordem = ordemAtual(QStringLiteral("ID_RECEPCAO_PRODUTO")).toString();
                 return rejeita(!recepcaoCaixa.isNull()
-                                   ? QStringLiteral("Esta etiqueta possui entrada de Recepção Física (") +
-                                         recepcaoCaixa.toString() + QStringLiteral(") e a matéria-prima Informada está com à ( ") +
+                                   ? tr("Esta etiqueta possui entrada de Recepção Física (") +
+                                         recepcaoCaixa.toString() + tr(") e a matéria-prima Informada está com à ( ") +
                                          ordem + QStringLiteral(") ")
-                                   : QStringLiteral("Esta etiqueta não possui entrada de Recepção Física e a matéria-prima "
+                                   : tr("Esta etiqueta não possui entrada de Recepção Física e a matéria-prima "
                                                     "está com a Recepção ( ") +
                                          ordem + QStringLiteral(") "),
                                12);
@@ -398,7 +398,7 @@ bool TSessaoPesagem::carregaQuarteio()
     quarteio.paramByName(QStringLiteral("NUMERO_CAIXA")).setValue(caixa("NUMERO_CAIXA"));
     quarteio.open();
     if (quarteio.isEmpty()) {
-        RejeitaLeitura(QStringLiteral("A Etiqueta lida não foi localizada no sistema!"), 24);
+        RejeitaLeitura(tr("A Etiqueta lida não foi localizada no sistema!"), 24);
         return false;
     }
     const bool reclassifica = contexto_.parametros(QStringLiteral("RECLAS_PRODUTOS_ENTR_DESOSSA")).toInt() != 0;
@@ -413,7 +413,7 @@ bool TSessaoPesagem::carregaQuarteio()
 
     const double peso = caixa("PESO").toDouble();
     if (peso <= 0) {
-        apresentacao_.mensagem(QStringLiteral("Atenção, peso do produto não pode ser menor ou igual a zero! Verifique!"), 20);
+        apresentacao_.mensagem(tr("Atenção, peso do produto não pode ser menor ou igual a zero! Verifique!"), 20);
         marcas_.v_erro = true;
         return false;
     }
@@ -424,7 +424,7 @@ bool TSessaoPesagem::carregaQuarteio()
         const QString tabela = ordemAtual(QStringLiteral("ID_TABELA_PCP")).toString();
         const QString materia = tela_.produto.trimmed() + tela_.descricaoProduto;
         if (!MateriaPrimaOrdemAtiva()) {
-            RejeitaLeitura(QStringLiteral("Este Produto não está cadastrado como Matéria-Prima em nenhuma das OP Ativas! "
+            RejeitaLeitura(tr("Este Produto não está cadastrado como Matéria-Prima em nenhuma das OP Ativas! "
                                           "Verifique!"),
                            20, false);
             emit foco(TCampo::Produto);
@@ -432,16 +432,16 @@ bool TSessaoPesagem::carregaQuarteio()
         }
         const bool exigeSobra = ExigeSobra();
         if (exigeSobra && sobraProducao != 1) {
-            RejeitaLeitura(QStringLiteral("Operação não permitida! Na OP ") + tabela +
-                               QStringLiteral(" foi indicado que a Materia-Prima ") + materia +
-                               QStringLiteral(" precisa ser do tipo sobra de produção!"),
+            RejeitaLeitura(tr("Operação não permitida! Na OP ") + tabela +
+                               tr(" foi indicado que a Materia-Prima ") + materia +
+                               tr(" precisa ser do tipo sobra de produção!"),
                            20, false);
             return false;
         }
         if (!exigeSobra && sobraProducao == 1) {
-            RejeitaLeitura(QStringLiteral("Operação não permitida! A etiqueta lida é de sobra de produção e na OP ") + tabela +
-                               QStringLiteral(" foi indicado que a Materia-Prima ") + materia +
-                               QStringLiteral(" deve ser de produção normal!"),
+            RejeitaLeitura(tr("Operação não permitida! A etiqueta lida é de sobra de produção e na OP ") + tabela +
+                               tr(" foi indicado que a Materia-Prima ") + materia +
+                               tr(" deve ser de produção normal!"),
                            20, false);
             return false;
         }
@@ -450,7 +450,7 @@ bool TSessaoPesagem::carregaQuarteio()
 
     const int quantidade = caixa("QUANTIDADE_CAIXA").toInt();
     if (quantidade > Q_Parametros.fieldByName(QStringLiteral("PECAS_MAXIMA_GANCHEIRA")).asInteger()) {
-        RejeitaLeitura(QStringLiteral("Operação não Permitida! A Quantidade de Peças da Etiqueta é maior que a Quantidade "
+        RejeitaLeitura(tr("Operação não Permitida! A Quantidade de Peças da Etiqueta é maior que a Quantidade "
                                       "Máxima Configurada nos Parâmetros da Produção."),
                        20, false);
         return false;
@@ -460,7 +460,7 @@ bool TSessaoPesagem::carregaQuarteio()
         defineGancheira(true);
 
     if (tela_.produto.trimmed().isEmpty()) {
-        apresentacao_.aviso(QStringLiteral("Informação"), QStringLiteral("É necessário informar o produto!"),
+        apresentacao_.aviso(tr("Informação"), tr("É necessário informar o produto!"),
                             Interacao::Icone::Informacao);
         emit foco(TCampo::Produto);
         marcas_.v_erro = true;
@@ -490,8 +490,8 @@ bool TSessaoPesagem::carregaQuarteio()
             const QVariant dataRegistro = registro("DATA_ABATE");
             if (!dataEntrada.isNull() && !dataRegistro.isNull() && ExigeDataAbate() &&
                 dataEntrada.toDateTime().date() != dataRegistro.toDateTime().date()) {
-                RejeitaLeitura(QStringLiteral("Data de Abate lido(") + FormataMascara(dataRegistro, QStringLiteral("dd/mm/yyyy")) +
-                                   QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
+                RejeitaLeitura(tr("Data de Abate lido(") + FormataMascara(dataRegistro, QStringLiteral("dd/mm/yyyy")) +
+                                   tr(") diferente da Matéria-Prima Informada na OP!"),
                                15);
                 return false;
             }

@@ -13,19 +13,19 @@ namespace talvo {
 
 bool TSessaoPesagem::verificaConfiguracao(int forma)
 {
-    const QString terminal = QStringLiteral("Terminal: ") + contexto_.nomeTerminal() + QStringLiteral(". ");
+    const QString terminal = tr("Terminal: ") + contexto_.nomeTerminal() + QStringLiteral(". ");
     const auto erro = [this](const QString& texto) {
-        apresentacao_.aviso(QStringLiteral("Erro"), texto, Interacao::Icone::Erro);
+        apresentacao_.aviso(tr("Erro"), texto, Interacao::Icone::Erro);
         return false;
     };
     const auto& p = parametroPeriferico_;
     if (FormaComBalanca(forma) && p.TerminalSemPortaSerial == 0 && p.balancaComunicacao == QLatin1String("S") &&
         p.PortaComunicacao.trimmed().isEmpty())
-        return erro(terminal + QStringLiteral("É necessário configurar a porta da Balança em Parâmetros de Produção!!"));
+        return erro(terminal + tr("É necessário configurar a porta da Balança em Parâmetros de Produção!!"));
     if (FormaComBalanca(forma) && p.balancaComunicacao == QLatin1String("I") && p.balancaIP.trimmed().isEmpty())
-        return erro(terminal + QStringLiteral("É necessário configurar o IP da Balança em Parâmetros de Produção!!"));
+        return erro(terminal + tr("É necessário configurar o IP da Balança em Parâmetros de Produção!!"));
     if (FormaComLeitor(forma) && p.TipoLeitor != QLatin1String("L") && p.PortaComunicacaoLeitor.trimmed().isEmpty())
-        return erro(terminal + QStringLiteral("É necessário configurar a porta do Leitor em Parâmetros de Produção!!"));
+        return erro(terminal + tr("É necessário configurar a porta do Leitor em Parâmetros de Produção!!"));
     return true;
 }
 
@@ -172,7 +172,7 @@ void TSessaoPesagem::F1()
 
 void TSessaoPesagem::recusaEntradaEncerrada()
 {
-    apresentacao_.aviso(QStringLiteral("Aviso"), QStringLiteral("Não é possível abrir Pesagem! Lote de Matéria-Prima já encerrado! "),
+    apresentacao_.aviso(tr("Aviso"), tr("Não é possível abrir Pesagem! Lote de Matéria-Prima já encerrado! "),
                         Interacao::Icone::Aviso);
     bloqueia();
     mudou();
@@ -262,7 +262,7 @@ std::optional<TSessaoPesagem::TPesquisa> TSessaoPesagem::PesquisaLotesProduto()
 {
     const QString produto = tela_.produto.trimmed();
     if (produto.isEmpty()) {
-        apresentacao_.aviso(QStringLiteral("Aviso"), QStringLiteral("Atenção! É necessário informar o produto. "),
+        apresentacao_.aviso(tr("Aviso"), tr("Atenção! É necessário informar o produto. "),
                             Interacao::Icone::Aviso);
         return std::nullopt;
     }

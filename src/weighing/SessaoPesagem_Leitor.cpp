@@ -140,7 +140,7 @@ bool TSessaoPesagem::verificacoesIniciais()
                 return false;
         }
         if (!caixaEncontrada() && !(FormaComLeitor(tela_.forma) && quarteioAutomatico())) {
-            recusaInicial(QStringLiteral("Etiqueta não localizada no estoque!"), 20);
+            recusaInicial(tr("Etiqueta não localizada no estoque!"), 20);
             return false;
         }
         const QVariant sequencial = caixaEncontrada()
@@ -179,7 +179,7 @@ bool TSessaoPesagem::recusaSemMovimentacaoEtiqueta()
         return false;
     tela_.produto = caixa("CODIGO_PRODUTO").toString();
     SaiProduto();
-    recusaInicial(QStringLiteral("Operação não permitida! Produto não configurado para utilizar movimentação da produção "
+    recusaInicial(tr("Operação não permitida! Produto não configurado para utilizar movimentação da produção "
                                  "com Etiqueta!"),
                   20);
     return true;
@@ -209,9 +209,9 @@ void TSessaoPesagem::ProcessaCodigoBarras()
     };
     if (ordemAtual(QStringLiteral("IGNORA_LEITURA_ETIQUETA")).toInt() == 1) {
         marcaRecusa();
-        apresentacao_.mensagemGrande(QStringLiteral("Leitura de Etiqueta desativada na Ordem de Produção (") +
+        apresentacao_.mensagemGrande(tr("Leitura de Etiqueta desativada na Ordem de Produção (") +
                                          ordemAtual(QStringLiteral("ID_TABELA_PCP")).toString() +
-                                         QStringLiteral(") para esta Matéria-Prima!"),
+                                         tr(") para esta Matéria-Prima!"),
                                      14);
         if (habilitado(tela_.taraGancheiraHabilitada) && tela_.taraGancheiraVisivel)
             emit foco(TCampo::TaraGancheira);
@@ -238,7 +238,7 @@ void TSessaoPesagem::ProcessaCodigoBarras()
     switch (tipo) {
     case TTipoCodigo::Gancheira:
         if (tela_.forma != feLeitor)
-            recusaSimples(QStringLiteral("É Necessário informar a Forma de Entrada Leitor para a leitura de Etiqueta de "
+            recusaSimples(tr("É Necessário informar a Forma de Entrada Leitor para a leitura de Etiqueta de "
                                          "Gancheira! "),
                           20, false);
         else
@@ -251,7 +251,7 @@ void TSessaoPesagem::ProcessaCodigoBarras()
         if (tela_.forma == feLeitorBalanca)
             emCurso_.vLendoPalletAgrupadoPorLote = alimentarPalletAgrupadoPorLote();
         else
-            recusaSimples(QStringLiteral("É Necessário informar a Forma de Entrada Leitor e Balança para a leitura de "
+            recusaSimples(tr("É Necessário informar a Forma de Entrada Leitor e Balança para a leitura de "
                                          "Produtos Agrupados por Lote! "),
                           20, false);
         break;
@@ -288,22 +288,22 @@ void TSessaoPesagem::esqueceCaixa()
 
 void TSessaoPesagem::leituraIndisponivel(const QString& tipo)
 {
-    recusaSimples(QStringLiteral("Leitura de ") + tipo + QStringLiteral(" ainda não disponível neste terminal!"), 20, true);
+    recusaSimples(tr("Leitura de ") + tipo + tr(" ainda não disponível neste terminal!"), 20, true);
 }
 
 void TSessaoPesagem::LeEtiquetaRastreabilidade()
 {
-    leituraIndisponivel(QStringLiteral("etiqueta de rastreabilidade"));
+    leituraIndisponivel(tr("etiqueta de rastreabilidade"));
 }
 
 void TSessaoPesagem::lePallet()
 {
-    leituraIndisponivel(QStringLiteral("etiqueta de pallet"));
+    leituraIndisponivel(tr("etiqueta de pallet"));
 }
 
 bool TSessaoPesagem::alimentarPalletAgrupadoPorLote()
 {
-    leituraIndisponivel(QStringLiteral("etiqueta de produtos agrupados por lote"));
+    leituraIndisponivel(tr("etiqueta de produtos agrupados por lote"));
     return false;
 }
 
@@ -319,13 +319,13 @@ void TSessaoPesagem::leGancheira()
         gancheira.open();
     }
     if (!id || gancheira.isEmpty()) {
-        recusaSimples(QStringLiteral("A Etiqueta de Gancheira não Encontrada no Sistema! "), 20, true);
+        recusaSimples(tr("A Etiqueta de Gancheira não Encontrada no Sistema! "), 20, true);
         return;
     }
     const QVariant desmontagem = gancheira.fieldByName(QStringLiteral("DATA_DESMONTAGEM")).value();
     if (!desmontagem.isNull()) {
-        recusaSimples(QStringLiteral("Etiqueta da Gancheira já foi desmontada em ") +
-                          FormataMascara(desmontagem, QStringLiteral("dd/mm/yyyy")) + QStringLiteral(" pelo usuário ") +
+        recusaSimples(tr("Etiqueta da Gancheira já foi desmontada em ") +
+                          FormataMascara(desmontagem, QStringLiteral("dd/mm/yyyy")) + tr(" pelo usuário ") +
                           gancheira.fieldByName(QStringLiteral("USUARIO_DESMONTAGEM")).asString() + QStringLiteral("! "),
                       18, true);
         return;
@@ -363,7 +363,7 @@ void TSessaoPesagem::leGancheira()
                 break;
             if (!gravou_ && !caixaIgnorada_) {
                 // Nothing refused it, yet it was not weighed: the hanger is not recorded by halves.
-                falha = QStringLiteral("A caixa ") + numero + QStringLiteral(" da gancheira não foi pesada.");
+                falha = tr("A caixa ") + numero + tr(" da gancheira não foi pesada.");
                 break;
             }
         }
@@ -376,8 +376,8 @@ void TSessaoPesagem::leGancheira()
     emCurso_.lendo_gancheira = false;
     terminaGancheira(gravou);
     if (!falha.isEmpty())
-        apresentacao_.aviso(QStringLiteral(".:: Erro ::."),
-                            falha + QStringLiteral("\nProblemas ao confirmar processo. Processo cancelado!"),
+        apresentacao_.aviso(tr(".:: Erro ::."),
+                            falha + tr("\nProblemas ao confirmar processo. Processo cancelado!"),
                             Interacao::Icone::Erro);
 }
 
@@ -406,7 +406,7 @@ void TSessaoPesagem::terminaGancheira(bool gravou)
             etiqueta->Envia();
         } catch (const std::exception& e) {
             // The weighings stand: the label is printed again from its second copy.
-            apresentacao_.aviso(QStringLiteral(".:: Erro ::."), QString::fromUtf8(e.what()), Interacao::Icone::Erro);
+            apresentacao_.aviso(tr(".:: Erro ::."), QString::fromUtf8(e.what()), Interacao::Icone::Erro);
         }
     }
 }
@@ -425,8 +425,8 @@ void TSessaoPesagem::LocalizaOrdemPorRegistroAbate(const QVariant& sequencialPro
     const QVariant dataEntrada = contexto_.ordem(QStringLiteral("DATA_ABATE"));
     const auto dia = [](const QVariant& v) { return v.isNull() ? QDate() : v.toDateTime().date(); };
     if (dia(dataRegistro) != dia(dataEntrada)) {
-        RejeitaLeitura(QStringLiteral("Data de Abate lido(") + FormataMascara(dataRegistro, QStringLiteral("dd/mm/yyyy")) +
-                           QStringLiteral(") diferente da Matéria-Prima Informada na OP!"),
+        RejeitaLeitura(tr("Data de Abate lido(") + FormataMascara(dataRegistro, QStringLiteral("dd/mm/yyyy")) +
+                           tr(") diferente da Matéria-Prima Informada na OP!"),
                        15);
         // Refused: the dispatch that follows has no code to read.
         leitura_.CodBarra.clear();
@@ -451,10 +451,10 @@ void TSessaoPesagem::LocalizaOrdemPorRegistroAbate(const QVariant& sequencialPro
     }
     if (parametros_.versaoControleEstoque != 2 || marcas_.erroUSB)
         return;
-    apresentacao_.mensagem(QStringLiteral("O Lote (") + lote.fieldByName(QStringLiteral("NUMERO_LOTE")).asString() +
-                               QStringLiteral(") Sequência ( ") + lote.fieldByName(QStringLiteral("SEQUENCIA")).asString() +
-                               QStringLiteral(" ) deste Produto não está cadastrado na Matéria-Prima da OP ") +
-                               ordemAtual(QStringLiteral("ID_TABELA_PCP")).toString() + QStringLiteral("! Verifique!"),
+    apresentacao_.mensagem(tr("O Lote (") + lote.fieldByName(QStringLiteral("NUMERO_LOTE")).asString() +
+                               tr(") Sequência ( ") + lote.fieldByName(QStringLiteral("SEQUENCIA")).asString() +
+                               tr(" ) deste Produto não está cadastrado na Matéria-Prima da OP ") +
+                               ordemAtual(QStringLiteral("ID_TABELA_PCP")).toString() + tr("! Verifique!"),
                            20);
     // No single order for the label: the code is dropped, the read goes on with nothing.
     descartaLeitura();
@@ -482,7 +482,7 @@ void TSessaoPesagem::LocalizaMateriaPrimaDesossa()
     QStringList ordens;
     for (q.first(); !q.eof(); q.next())
         ordens << q.fieldByName(QStringLiteral("DESCRICAO")).asString();
-    apresentacao_.mensagem(QStringLiteral("Operação não Permitida! Existem mais de uma OP Ativa para a Matéria-Prima ") +
+    apresentacao_.mensagem(tr("Operação não Permitida! Existem mais de uma OP Ativa para a Matéria-Prima ") +
                                ordens.join(QLatin1Char(',')) + QLatin1Char('\n'),
                            20);
     // No single order for the label: the code is dropped, the read goes on with nothing.
@@ -532,10 +532,10 @@ bool TSessaoPesagem::ProcedenciaPermitida(const QVariant& idOrdemProducao, const
     q.open();
     if (!q.isEmpty())
         return true;
-    apresentacao_.aviso(QStringLiteral("Erro"),
-                        QStringLiteral("Não é possível fazer a Entrada dessa MP, a procedência da mesma é \"") +
+    apresentacao_.aviso(tr("Erro"),
+                        tr("Não é possível fazer a Entrada dessa MP, a procedência da mesma é \"") +
                             SiglaDestinoAbate(idDestinoAbate) +
-                            QStringLiteral("\" e não está permitida para esta Ordem de Produção! Procedências permitidas: (") +
+                            tr("\" e não está permitida para esta Ordem de Produção! Procedências permitidas: (") +
                             ProcedenciasPermitidas(idOrdemProducao) + QStringLiteral(")!"),
                         Interacao::Icone::Erro);
     return false;
@@ -548,7 +548,7 @@ QString TSessaoPesagem::ProcedenciasPermitidas(const QVariant& idOrdemProducao)
     q.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(idOrdemProducao);
     q.open();
     if (q.isEmpty())
-        return QStringLiteral("Nenhuma Procêdencia permitida para essa Ordem de Produção! Por favor, verifique.");
+        return tr("Nenhuma Procêdencia permitida para essa Ordem de Produção! Por favor, verifique.");
     QStringList siglas;
     for (q.first(); !q.eof(); q.next())
         siglas << q.fieldByName(QStringLiteral("SIGLA")).asString();
@@ -575,7 +575,7 @@ bool TSessaoPesagem::LocalizaOrdemTendal()
         return true;
     }
     marcaRecusa();
-    apresentacao_.mensagem(QStringLiteral("Não é possível iniciar/estornar a pesagem! \nNão existe Ordem de Produção "
+    apresentacao_.mensagem(tr("Não é possível iniciar/estornar a pesagem! \nNão existe Ordem de Produção "
                                           "Tendal ativa  para a empresa ") +
                                empresa().toString() + QStringLiteral(" !"),
                            27);

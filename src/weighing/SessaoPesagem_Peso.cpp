@@ -94,8 +94,8 @@ void TSessaoPesagem::LeituraGenerica(const QString& frame)
             restringeConfirma();
     } catch (const std::exception& e) {
         aquisicao_.Confirmado();
-        apresentacao_.aviso(QStringLiteral("Erro"),
-                            QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:") + QString::fromUtf8(e.what()),
+        apresentacao_.aviso(tr("Erro"),
+                            tr("Erro na Rotina de Pesagem Genérica. Erro:") + QString::fromUtf8(e.what()),
                             Interacao::Icone::Erro);
     }
     emit pesoMudou();
@@ -278,7 +278,7 @@ bool TSessaoPesagem::recusaTaraNegativa(double tara, const QString& texto, TCamp
 
 void TSessaoPesagem::SaiTaraCarretilha()
 {
-    if (recusaTaraNegativa(taras_.carretilha, QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"),
+    if (recusaTaraNegativa(taras_.carretilha, tr("Valor da tara carretilha não pode ser menor que zero!"),
                            TCampo::TaraCarretilha))
         return;
     if (habilitado(tela_.especiesHabilitadas))
@@ -294,7 +294,7 @@ void TSessaoPesagem::DigitaTaraGancheira(double tara)
 
 void TSessaoPesagem::SaiTaraGancheira()
 {
-    if (recusaTaraNegativa(taras_.gancheira, QStringLiteral("Valor da tara gancheira não pode ser menor que zero!"),
+    if (recusaTaraNegativa(taras_.gancheira, tr("Valor da tara gancheira não pode ser menor que zero!"),
                            TCampo::TaraGancheira))
         return;
     const double total = taras_.pesagem().total();
@@ -328,13 +328,13 @@ void TSessaoPesagem::F8(bool porTecla)
     if (taraProduto > 0) {
         taras_.gancheira = taraProduto;
         apresentacao_.aviso(
-            QStringLiteral("Informação"),
-            QStringLiteral("A tara da Gancheira foi fixada nos parâmetros com o valor atual de acordo com o produto informado!"),
+            tr("Informação"),
+            tr("A tara da Gancheira foi fixada nos parâmetros com o valor atual de acordo com o produto informado!"),
             Interacao::Icone::Informacao);
     } else if (parametros_.tara_fixa && porTecla) {
         taras_.gancheira = ParametroProducao(QStringLiteral("TARA_GANCHEIRA"));
-        apresentacao_.aviso(QStringLiteral("Informação"),
-                            QStringLiteral("A tara da Gancheira foi fixada nos parâmetros com o valor atual!"),
+        apresentacao_.aviso(tr("Informação"),
+                            tr("A tara da Gancheira foi fixada nos parâmetros com o valor atual!"),
                             Interacao::Icone::Informacao);
     } else {
         taras_.gancheira = 0;
@@ -382,8 +382,8 @@ void TSessaoPesagem::F9(bool porTecla)
         emit foco(TCampo::Recipiente);
     } else if (parametros_.tara_fixa) {
         if (porTecla)
-            apresentacao_.aviso(QStringLiteral("Informação"),
-                                QStringLiteral("A tara da Carretilha foi fixada nos parâmetros com o valor atual!"),
+            apresentacao_.aviso(tr("Informação"),
+                                tr("A tara da Carretilha foi fixada nos parâmetros com o valor atual!"),
                                 Interacao::Icone::Informacao);
     } else {
         emit foco(TCampo::TaraCarretilha);
@@ -402,9 +402,9 @@ void TSessaoPesagem::balancimMudou()
     bool mostra = false;
     if (tela_.balancim) {
         if (tela_.produto.trimmed().isEmpty())
-            apresentacao_.mensagem(QStringLiteral("É Necessário informar o produto!"), 18);
+            apresentacao_.mensagem(tr("É Necessário informar o produto!"), 18);
         else if (produto_.vTaraBalancim <= 0)
-            apresentacao_.mensagem(QStringLiteral("Produto não possui tara balancim cadastrada!"), 18);
+            apresentacao_.mensagem(tr("Produto não possui tara balancim cadastrada!"), 18);
         else
             mostra = true;
     }

@@ -138,14 +138,14 @@ void TSessaoPesagem::SaiProduto()
             tela_.f1Habilitado = false;
             if (parametros_.versaoControleEstoque == 2) {
                 if (!marcas_.erroUSB)
-                    apresentacao_.mensagem(QStringLiteral("Este Produto não está cadastrado como Matéria-Prima na OP ") +
-                                               tabela + QStringLiteral("! Verifique!"),
+                    apresentacao_.mensagem(tr("Este Produto não está cadastrado como Matéria-Prima na OP ") +
+                                               tabela + tr("! Verifique!"),
                                            20);
                 descartaLeitura();
             } else {
-                apresentacao_.mensagem(QStringLiteral("Este Produto não pertence à Família ") +
+                apresentacao_.mensagem(tr("Este Produto não pertence à Família ") +
                                            contexto_.ordem(QStringLiteral("DESC_FAMILIA")).toString() +
-                                           QStringLiteral(" ou não é o produto selecionado na Ordem de Produção!"),
+                                           tr(" ou não é o produto selecionado na Ordem de Produção!"),
                                        20);
                 emit foco(TCampo::Produto);
             }
@@ -156,9 +156,9 @@ void TSessaoPesagem::SaiProduto()
         tela_.descricaoProduto = QStringLiteral("-");
 
         if (!Q_Produto.locate(QStringLiteral("CODIGO_PRODUTO"), codigo)) {
-            apresentacao_.mensagem(QStringLiteral("O Produto ") + codigo +
-                                       QStringLiteral(" não está cadastrado como Matéria-Prima na OP ") + tabela +
-                                       QStringLiteral("! Verifique!"),
+            apresentacao_.mensagem(tr("O Produto ") + codigo +
+                                       tr(" não está cadastrado como Matéria-Prima na OP ") + tabela +
+                                       tr("! Verifique!"),
                                    20);
             descartaLeitura();
             marcas_.v_erro = true;
@@ -244,8 +244,8 @@ void TSessaoPesagem::SaiLote()
         } else {
             id_parametro_lote_ = 0;
             tela_.f1Habilitado = false;
-            apresentacao_.aviso(QStringLiteral("Erro"),
-                                QStringLiteral("Este Lote não pertence à Família ") +
+            apresentacao_.aviso(tr("Erro"),
+                                tr("Este Lote não pertence à Família ") +
                                     contexto_.ordem(QStringLiteral("DESC_FAMILIA")).toString() + QStringLiteral("!"),
                                 Interacao::Icone::Erro);
         }
@@ -317,8 +317,8 @@ bool TSessaoPesagem::SaiEspecie()
     q.open();
     if (!q.isEmpty())
         return true;
-    apresentacao_.aviso(QStringLiteral("Informação"),
-                        QStringLiteral("Não existe faixa cadastrada para a espécie selecionada! Cadastre antes de "
+    apresentacao_.aviso(tr("Informação"),
+                        tr("Não existe faixa cadastrada para a espécie selecionada! Cadastre antes de "
                                        "dar continuidade ao processo!"),
                         Interacao::Icone::Informacao);
     emit foco(TCampo::Especie);
@@ -355,7 +355,7 @@ bool TSessaoPesagem::ProdutoPertenceFamilia(const QString& codigoProduto)
     q.open();
     if (!q.isEmpty())
         return true;
-    apresentacao_.mensagem(QStringLiteral("O Produto ") + codigoProduto + QStringLiteral(" não pertence à Família ") +
+    apresentacao_.mensagem(tr("O Produto ") + codigoProduto + tr(" não pertence à Família ") +
                                contexto_.ordem(QStringLiteral("DESC_FAMILIA")).toString(),
                            27);
     return false;
@@ -386,7 +386,7 @@ void TSessaoPesagem::AjustaFormaEntrada()
         tela_.confLeitorVisivel = true;
         if (!ignoraPesagem) {
             forma = feLeitorBalanca;
-            tela_.mensagem = QStringLiteral("Aguardando Pesagem");
+            tela_.mensagem = tr("Aguardando Pesagem");
             if (tela_.automaticaVisivel)
                 tela_.automaticaHabilitada = true;
         } else {

@@ -131,8 +131,8 @@ QWidget* painelTotal(QWidget* dono, const char* nome, const QString& titulo, QLa
     p->setObjectName(QLatin1String(nome));
     auto* g = new QGridLayout(p);
     g->setContentsMargins(4, 2, 4, 2);
-    g->addWidget(new QLabel(QStringLiteral("Registrado"), p), 0, 0);
-    g->addWidget(new QLabel(QStringLiteral("Restante"), p), 1, 0);
+    g->addWidget(new QLabel(TF_PesagemDesossaDetalhe::tr("Registrado"), p), 0, 0);
+    g->addWidget(new QLabel(TF_PesagemDesossaDetalhe::tr("Restante"), p), 1, 0);
     auto cria = [&](const QString& n) {
         auto* l = new QLabel(p);
         l->setObjectName(n + prefixo);
@@ -166,13 +166,13 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     auto* topo = painel(Conteudo, "pnlTopo");
     auto* gTopo = new QGridLayout(topo);
     gTopo->setContentsMargins(0, 0, 0, 0);
-    lblOrdemProducao = rotulo(topo, "lblOrdemProducao", QStringLiteral("Ordem de Produção"));
+    lblOrdemProducao = rotulo(topo, "lblOrdemProducao", tr("Ordem de Produção"));
     cmbOrdemProducao = combo(topo, "cmbOrdemProducao");
     cmbOrdemProducao->setMinimumWidth(420);
     txtOrdemProducao = rotulo(topo, "txtOrdemProducao", QString());
     txtOrdemProducao->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
     btnOp = botao(topo, "btnOp", QStringLiteral("OP"));
-    lblTerminal = rotulo(topo, "lblTerminal", QStringLiteral("Terminal"));
+    lblTerminal = rotulo(topo, "lblTerminal", tr("Terminal"));
     lblAliasTerminal = rotulo(topo, "lblAliasTerminal", QString());
     lblAliasTerminal->setStyleSheet(QStringLiteral("font-weight: bold;"));
     gTopo->addWidget(lblOrdemProducao, 0, 0);
@@ -188,29 +188,29 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     auto* formas = painel(Conteudo, "pnlFormaEntrada");
     auto* hFormas = new QHBoxLayout(formas);
     hFormas->setContentsMargins(0, 0, 0, 0);
-    lblFormaEntrada = rotulo(formas, "lblFormaEntrada", QStringLiteral("Forma de Entrada"));
+    lblFormaEntrada = rotulo(formas, "lblFormaEntrada", tr("Forma de Entrada"));
     cxRadioGroup1 = new QGroupBox(formas);
     cxRadioGroup1->setObjectName(QStringLiteral("cxRadioGroup1"));
     auto* hRadio = new QHBoxLayout(cxRadioGroup1);
     hRadio->setContentsMargins(4, 2, 4, 2);
     grupoFormaEntrada = new QButtonGroup(cxRadioGroup1);
-    const QString legendas[] = {QStringLiteral("Balança"), QStringLiteral("Manual"), QStringLiteral("Leitor"),
-                                QStringLiteral("Leitor e Balança")};
+    const QString legendas[] = {tr("Balança"), tr("Manual"), tr("Leitor"),
+                                tr("Leitor e Balança")};
     for (int i = 0; i < 4; ++i) {
         rbFormaEntrada[i] = new QRadioButton(legendas[i], cxRadioGroup1);
         rbFormaEntrada[i]->setObjectName(QStringLiteral("rbFormaEntrada%1").arg(i));
         grupoFormaEntrada->addButton(rbFormaEntrada[i], i);
         hRadio->addWidget(rbFormaEntrada[i]);
     }
-    lblBalanca = rotulo(formas, "lblBalanca", QStringLiteral("Balança"));
+    lblBalanca = rotulo(formas, "lblBalanca", tr("Balança"));
     cmbBalanca = combo(formas, "cmbBalanca");
     cmbBalanca->setMinimumWidth(220);
-    CheckBox1 = new QCheckBox(QStringLiteral("&Pesagem Automática"), formas);
+    CheckBox1 = new QCheckBox(tr("&Pesagem Automática"), formas);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    ChkPesagemManual = new QCheckBox(QStringLiteral("Pesagem Manual"), formas);
+    ChkPesagemManual = new QCheckBox(tr("Pesagem Manual"), formas);
     ChkPesagemManual->setObjectName(QStringLiteral("ChkPesagemManual"));
     ChkPesagemManual->hide();
-    lblAguardando = rotulo(formas, "lblAguardando", QStringLiteral("Aguardando Pesagem ..."));
+    lblAguardando = rotulo(formas, "lblAguardando", tr("Aguardando Pesagem ..."));
     lblAguardando->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
     lblAguardando->hide();
     hFormas->addWidget(lblFormaEntrada);
@@ -230,7 +230,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     auto* dados = painel(Conteudo, "pnlDados");
     auto* gDados = new QGridLayout(dados);
     gDados->setContentsMargins(0, 0, 0, 0);
-    lblProduto = rotulo(dados, "lblProduto", QStringLiteral("Produto <Ctrl+F3>"));
+    lblProduto = rotulo(dados, "lblProduto", tr("Produto <Ctrl+F3>"));
     // Product codes and lot numbers of up to eight digits, as the labels carry them.
     Edit3 = new QLineEdit(dados);
     Edit3->setObjectName(QStringLiteral("Edit3"));
@@ -240,7 +240,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     // Descriptions wrap instead of widening the column or being cut.
     Label13 = rotulo(dados, "Label13", QStringLiteral("-"));
     Label13->setWordWrap(true);
-    lblLote = rotulo(dados, "lblLote", QStringLiteral("Lote<Ctrl+F2>"));
+    lblLote = rotulo(dados, "lblLote", tr("Lote<Ctrl+F2>"));
     Edit4 = new QLineEdit(dados);
     Edit4->setObjectName(QStringLiteral("Edit4"));
     larguraPara(Edit4, QStringLiteral("00000000"));
@@ -267,14 +267,14 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     DBLookupComboBox1 = combo(pnlEspecie, "DBLookupComboBox1");
     DBLookupComboBox2 = combo(pnlEspecie, "DBLookupComboBox2");
     DBLookupComboBox3 = combo(pnlEspecie, "DBLookupComboBox3");
-    gEspecie->addWidget(rotulo(pnlEspecie, nullptr, QStringLiteral("Espécie")), 0, 0);
+    gEspecie->addWidget(rotulo(pnlEspecie, nullptr, tr("Espécie")), 0, 0);
     gEspecie->addWidget(DBLookupComboBox1, 0, 1);
-    gEspecie->addWidget(rotulo(pnlEspecie, nullptr, QStringLiteral("Tipificação")), 1, 0);
+    gEspecie->addWidget(rotulo(pnlEspecie, nullptr, tr("Tipificação")), 1, 0);
     gEspecie->addWidget(DBLookupComboBox2, 1, 1);
-    gEspecie->addWidget(rotulo(pnlEspecie, nullptr, QStringLiteral("Qualidade")), 2, 0);
+    gEspecie->addWidget(rotulo(pnlEspecie, nullptr, tr("Qualidade")), 2, 0);
     gEspecie->addWidget(DBLookupComboBox3, 2, 1);
     gDados->addWidget(pnlEspecie, 2, 0, 1, 4);
-    lblNumero = rotulo(dados, "lblNumero", QStringLiteral("Número"));
+    lblNumero = rotulo(dados, "lblNumero", tr("Número"));
     edtNumero = new QLineEdit(dados);
     edtNumero->setObjectName(QStringLiteral("edtNumero"));
     edtNumero->setReadOnly(true);
@@ -286,7 +286,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     hEnd->setContentsMargins(0, 0, 0, 0);
     hEnd->setColumnMinimumWidth(0, larguraLegendas);
     DBLookupComboBox4 = combo(pnlEnderecamento, "DBLookupComboBox4");
-    hEnd->addWidget(rotulo(pnlEnderecamento, nullptr, QStringLiteral("Endereço")), 0, 0);
+    hEnd->addWidget(rotulo(pnlEnderecamento, nullptr, tr("Endereço")), 0, 0);
     hEnd->addWidget(DBLookupComboBox4, 0, 1);
     hEnd->setColumnStretch(2, 1);
     gDados->addWidget(pnlEnderecamento, 4, 0, 1, 4);
@@ -299,14 +299,14 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     pnlPeso->setAutoFillBackground(true);
     pnlPeso->setStyleSheet(QStringLiteral("#pnlPeso { background: black; }"));
     auto* gPeso = new QGridLayout(pnlPeso);
-    Label8 = visor(pnlPeso, "Label8", QStringLiteral("Bruto"), gPeso, 0);
-    Label19 = visor(pnlPeso, "Label19", QStringLiteral("Tara"), gPeso, 1);
-    Label22 = visor(pnlPeso, "Label22", QStringLiteral("Líquido"), gPeso, 2);
-    b_Liga = new QCheckBox(QStringLiteral("Liga"), pnlPeso);
+    Label8 = visor(pnlPeso, "Label8", tr("Bruto"), gPeso, 0);
+    Label19 = visor(pnlPeso, "Label19", tr("Tara"), gPeso, 1);
+    Label22 = visor(pnlPeso, "Label22", tr("Líquido"), gPeso, 2);
+    b_Liga = new QCheckBox(tr("Liga"), pnlPeso);
     b_Liga->setObjectName(QStringLiteral("b_Liga"));
     b_Liga->setStyleSheet(QStringLiteral("color: white;"));
     gPeso->addWidget(b_Liga, 2, 0);
-    Label28 = rotulo(pnlPeso, "Label28", QStringLiteral("Peso Confirmado!"));
+    Label28 = rotulo(pnlPeso, "Label28", tr("Peso Confirmado!"));
     Label28->setStyleSheet(QStringLiteral("color: yellow; font-size: 16pt; font-weight: bold;"));
     gPeso->addWidget(Label28, 2, 1, 1, 2);
     meio->addWidget(pnlPeso, 4);
@@ -320,13 +320,13 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     fontePeso.setBold(true);
     Edit2->setFont(fontePeso);
     larguraPara(Edit2, QStringLiteral("-9999.999"));
-    gEdit->addWidget(rotulo(pesoEdit, nullptr, QStringLiteral("Peso")), 0, 0);
+    gEdit->addWidget(rotulo(pesoEdit, nullptr, tr("Peso")), 0, 0);
     gEdit->addWidget(Edit2, 1, 0);
     pnlQtdManual = painel(pesoEdit, "pnlQtdManual");
     auto* hQtd = new QHBoxLayout(pnlQtdManual);
     hQtd->setContentsMargins(0, 0, 0, 0);
     nEdtQtdManual = numero(pnlQtdManual, "nEdtQtdManual", 3);
-    hQtd->addWidget(rotulo(pnlQtdManual, nullptr, QStringLiteral("Quantidade")));
+    hQtd->addWidget(rotulo(pnlQtdManual, nullptr, tr("Quantidade")));
     hQtd->addWidget(nEdtQtdManual);
     gEdit->addWidget(pnlQtdManual, 2, 0);
     gEdit->setColumnStretch(1, 1);
@@ -339,19 +339,19 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     pnlTara = painel(Conteudo, "pnlTara");
     auto* gTara = new QGridLayout(pnlTara);
     gTara->setContentsMargins(0, 0, 0, 0);
-    lblTaraCarretilha = rotulo(pnlTara, "lblTaraCarretilha", QStringLiteral("Tara Carretilha"));
+    lblTaraCarretilha = rotulo(pnlTara, "lblTaraCarretilha", tr("Tara Carretilha"));
     NumEdit1 = numero(pnlTara, "NumEdit1", 1);
     gTara->addWidget(lblTaraCarretilha, 0, 0);
     gTara->addWidget(NumEdit1, 0, 1);
     pnlGancheira = painel(pnlTara, "pnlGancheira");
     auto* gGanch = new QGridLayout(pnlGancheira);
     gGanch->setContentsMargins(0, 0, 0, 0);
-    cbGancheira = new QCheckBox(QStringLiteral("Gancheira"), pnlGancheira);
+    cbGancheira = new QCheckBox(tr("Gancheira"), pnlGancheira);
     cbGancheira->setObjectName(QStringLiteral("cbGancheira"));
     SpinGancheira = new QSpinBox(pnlGancheira);
     SpinGancheira->setObjectName(QStringLiteral("SpinGancheira"));
     SpinGancheira->setMinimum(1);
-    lblTaraGancheira = rotulo(pnlGancheira, "lblTaraGancheira", QStringLiteral("Tara Gancheira"));
+    lblTaraGancheira = rotulo(pnlGancheira, "lblTaraGancheira", tr("Tara Gancheira"));
     edtTaraGancheira = numero(pnlGancheira, "edtTaraGancheira", 1);
     gGanch->addWidget(cbGancheira, 0, 0);
     gGanch->addWidget(SpinGancheira, 0, 1);
@@ -359,7 +359,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     gGanch->addWidget(edtTaraGancheira, 1, 1);
     gGanch->setColumnStretch(2, 1);
     gTara->addWidget(pnlGancheira, 1, 0, 1, 2);
-    cbBalancim = new QCheckBox(QStringLiteral("Balancim"), pnlTara);
+    cbBalancim = new QCheckBox(tr("Balancim"), pnlTara);
     cbBalancim->setObjectName(QStringLiteral("cbBalancim"));
     edtTaraBalancim = numero(pnlTara, "edtTaraBalancim", 3);
     edtTaraBalancim->setReadOnly(true);
@@ -376,13 +376,13 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     lblPesoRecipiente = rotulo(pnlRecipiente, "lblPesoRecipiente", QStringLiteral("0.000"));
     lblTotalVaras = rotulo(pnlRecipiente, "lblTotalVaras", QStringLiteral("0.000"));
     lblTaraRecipiente = rotulo(pnlRecipiente, "lblTaraRecipiente", QStringLiteral("0.000"));
-    gRec->addWidget(rotulo(pnlRecipiente, nullptr, QStringLiteral("Recipiente")), 0, 0);
+    gRec->addWidget(rotulo(pnlRecipiente, nullptr, tr("Recipiente")), 0, 0);
     gRec->addWidget(cmbRecipiente, 0, 1);
     gRec->addWidget(lblPesoRecipiente, 0, 2);
-    gRec->addWidget(rotulo(pnlRecipiente, nullptr, QStringLiteral("Varas")), 1, 0);
+    gRec->addWidget(rotulo(pnlRecipiente, nullptr, tr("Varas")), 1, 0);
     gRec->addWidget(edtVaras, 1, 1);
     gRec->addWidget(lblTotalVaras, 1, 2);
-    gRec->addWidget(rotulo(pnlRecipiente, nullptr, QStringLiteral("Tara")), 2, 1);
+    gRec->addWidget(rotulo(pnlRecipiente, nullptr, tr("Tara")), 2, 1);
     gRec->addWidget(lblTaraRecipiente, 2, 2);
     pnlRecipiente->hide();
     gTara->addWidget(pnlRecipiente, 3, 0, 1, 2);
@@ -397,14 +397,14 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     pnlEtiqueta = painel(Conteudo, "pnlEtiqueta");
     auto* hEtq = new QHBoxLayout(pnlEtiqueta);
     hEtq->setContentsMargins(0, 0, 0, 0);
-    CheckBox2 = new QCheckBox(QStringLiteral("F12 - Manual "), pnlEtiqueta);
+    CheckBox2 = new QCheckBox(tr("F12 - Manual "), pnlEtiqueta);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     Edit6 = new QLineEdit(pnlEtiqueta);
     Edit6->setObjectName(QStringLiteral("Edit6"));
     Edit6->setMinimumWidth(320);
-    B_ConfLeitor = botao(pnlEtiqueta, "B_ConfLeitor", QStringLiteral("Leitor"));
+    B_ConfLeitor = botao(pnlEtiqueta, "B_ConfLeitor", tr("Leitor"));
     B_ConfLeitor->hide();
-    hEtq->addWidget(rotulo(pnlEtiqueta, nullptr, QStringLiteral("Etiqueta")));
+    hEtq->addWidget(rotulo(pnlEtiqueta, nullptr, tr("Etiqueta")));
     hEtq->addWidget(Edit6, 1);
     hEtq->addWidget(CheckBox2);
     hEtq->addWidget(B_ConfLeitor);
@@ -422,13 +422,13 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
 
     // Totals of the order, the day and the product.
     auto* totais = new QHBoxLayout;
-    pnlTotalOP = painelTotal(Conteudo, "pnlTotalOP", QStringLiteral("Ordem de Produção"), &lblQtdeRegistradaOP,
+    pnlTotalOP = painelTotal(Conteudo, "pnlTotalOP", tr("Ordem de Produção"), &lblQtdeRegistradaOP,
                              &lblPesoRegistradoOP, &lblQtdeRestanteOP, &lblPesoRestanteOP, &lblUnidadeOP,
                              QStringLiteral("OP"));
-    pnlTotalDia = painelTotal(Conteudo, "pnlTotalDia", QStringLiteral("Dia"), &lblQtdeRegistradaDia,
+    pnlTotalDia = painelTotal(Conteudo, "pnlTotalDia", tr("Dia"), &lblQtdeRegistradaDia,
                               &lblPesoRegistradoDia, &lblQtdeRestanteDia, &lblPesoRestanteDia, &lblUnidadeDia,
                               QStringLiteral("Dia"));
-    pnlTotalProduto = painelTotal(Conteudo, "pnlTotalProduto", QStringLiteral("Produto"), &lblQtdeRegistradaProduto,
+    pnlTotalProduto = painelTotal(Conteudo, "pnlTotalProduto", tr("Produto"), &lblQtdeRegistradaProduto,
                                   &lblPesoRegistradoProduto, &lblQtdeRestanteProduto, &lblPesoRestanteProduto,
                                   &lblUnidadeProduto, QStringLiteral("Produto"));
     lblUnidadeProduto2 = new QLabel(QStringLiteral("KG"), pnlTotalProduto);
@@ -448,26 +448,26 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     auto* hTeclas = new QHBoxLayout(teclas);
     hTeclas->setContentsMargins(0, 0, 0, 0);
     hTeclas->setSpacing(2);
-    SpeedButton10 = botao(teclas, "SpeedButton10", QStringLiteral("F1-&Abrir"));
-    btnF2 = botao(teclas, "btnF2", QStringLiteral("F2-P&roduto"));
-    btnF3 = botao(teclas, "btnF3", QStringLiteral("F3-&Espécie"));
-    btnF4 = botao(teclas, "btnF4", QStringLiteral("F4-&Tipif."));
-    B_Confirma = botao(teclas, "B_Confirma", QStringLiteral("F5 - &Confirma"));
+    SpeedButton10 = botao(teclas, "SpeedButton10", tr("F1-&Abrir"));
+    btnF2 = botao(teclas, "btnF2", tr("F2-P&roduto"));
+    btnF3 = botao(teclas, "btnF3", tr("F3-&Espécie"));
+    btnF4 = botao(teclas, "btnF4", tr("F4-&Tipif."));
+    B_Confirma = botao(teclas, "B_Confirma", tr("F5 - &Confirma"));
     B_Confirma->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    btnF6 = botao(teclas, "btnF6", QStringLiteral("F6-&Qual."));
-    btnF7 = botao(teclas, "btnF7", QStringLiteral("F7-Pe&so"));
-    btnF8 = botao(teclas, "btnF8", QStringLiteral("F8-&Gancheira"));
-    btnF9 = botao(teclas, "btnF9", QStringLiteral("F9-&Tara"));
-    btnAltF10 = botao(teclas, "btnAltF10", QStringLiteral("Alt+F10-Et&iq."));
-    btnF10 = botao(teclas, "btnF10", QStringLiteral("F10-&Ultima"));
-    btnF11 = botao(teclas, "btnF11", QStringLiteral("F11-&Lote"));
+    btnF6 = botao(teclas, "btnF6", tr("F6-&Qual."));
+    btnF7 = botao(teclas, "btnF7", tr("F7-Pe&so"));
+    btnF8 = botao(teclas, "btnF8", tr("F8-&Gancheira"));
+    btnF9 = botao(teclas, "btnF9", tr("F9-&Tara"));
+    btnAltF10 = botao(teclas, "btnAltF10", tr("Alt+F10-Et&iq."));
+    btnF10 = botao(teclas, "btnF10", tr("F10-&Ultima"));
+    btnF11 = botao(teclas, "btnF11", tr("F11-&Lote"));
     for (QToolButton* b : {SpeedButton10, btnF2, btnF3, btnF4, B_Confirma, btnF6, btnF7, btnF8, btnF9, btnAltF10,
                            btnF10, btnF11})
         hTeclas->addWidget(b);
     pnlParar = painel(teclas, "pnlParar");
     auto* hParar = new QHBoxLayout(pnlParar);
     hParar->setContentsMargins(0, 0, 0, 0);
-    b_parar = botao(pnlParar, "b_parar", QStringLiteral("Alt+F12-Parar"));
+    b_parar = botao(pnlParar, "b_parar", tr("Alt+F12-Parar"));
     b_parar->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; background: rgb(192,0,0); }"
                                           "QToolButton:disabled { color: rgb(230,180,180); }"));
     hParar->addWidget(b_parar);
@@ -476,9 +476,9 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     layout->addWidget(teclas);
 
     // The toolbar: the return of raw material, the label printer and its graphics.
-    btnRetornar = botao(this, "btnRetornar", QStringLiteral("&Retornar Matéria-Prima"));
-    btnImpressora = botao(this, "btnImpressora", QStringLiteral("&Impressora"));
-    btnCarregarGrf = botao(this, "btnCarregarGrf", QStringLiteral("&Carregar GRF"));
+    btnRetornar = botao(this, "btnRetornar", tr("&Retornar Matéria-Prima"));
+    btnImpressora = botao(this, "btnImpressora", tr("&Impressora"));
+    btnCarregarGrf = botao(this, "btnCarregarGrf", tr("&Carregar GRF"));
     for (QToolButton* b : {btnRetornar, btnImpressora, btnCarregarGrf}) {
         b->setAutoRaise(true);
         b->setMinimumHeight(0);
@@ -543,7 +543,7 @@ TF_PesagemDesossaDetalhe::TF_PesagemDesossaDetalhe(ContextoEntradaProducao& cont
     : TCF_PesagemDesossaDetalhe(parent), apresentacao_(std::make_unique<Apresentacao>(*this))
 {
     setObjectName(QStringLiteral("F_PesagemDesossaDetalhe"));
-    setWindowTitle(QStringLiteral("Detalhes Entrada Produção"));
+    setWindowTitle(tr("Detalhes Entrada Produção"));
     resize(1280, 800);
     // The record buttons of the frame have nothing to save here.
     for (QToolButton* b : {B_Novo, B_Grava})
@@ -805,7 +805,7 @@ void TF_PesagemDesossaDetalhe::pedeCodigoBarras()
     if (!FormaComLeitor(sessao_->forma()))
         return;
     QString codigo;
-    if (!PerguntaTexto(QStringLiteral("Entrada da Desossa - Código de Barras"), QStringLiteral("Código de Barras:"), codigo) ||
+    if (!PerguntaTexto(tr("Entrada da Desossa - Código de Barras"), tr("Código de Barras:"), codigo) ||
         codigo.trimmed().isEmpty())
         return;
     // Typed codes go where the reader's go.

@@ -108,23 +108,23 @@ void TF_PesagemDesossaDetalhe::montaGrade()
     };
     // The ninth column is the label read for the piece.
     const Coluna colunas[] = {
-        {"colNumero", "NUMERO", "Número", "0000"},
-        {"colCodigoProduto", "CODIGO_PRODUTO", "Produto", ""},
-        {"colDescricaoProduto", "DESCRICAO_PRODUTO", "Descrição", ""},
-        {"colPeso", "PESO", "Peso", "##,###,##0.000"},
-        {"colFormaEntrada", "DESC_FORMA_ENTRADA", "Forma Entrada", ""},
-        {"colEspecie", "DESCRICAO_ESPECIE", "Espécie", ""},
-        {"colLote", "NUMERO_LOTE", "Lote", ""},
-        {"colTipificacao", "DESCRICAO_TIPIFICACAO", "Tipificação", ""},
-        {"colEtiqueta", "ETIQUETA_RASTREABILIDADE", "Etiqueta Rastreabilidade", ""},
-        {"colQualidade", "DESCRICAO_QUALIDADE", "Qualidade", ""},
-        {"colDataMovimento", "DATA_MOVIMENTO", "Data", "dd/mm/yyyy hh:nn:ss"},
-        {"colUsuario", "USUARIO", "Usuário", ""},
+        {"colNumero", "NUMERO", QT_TR_NOOP("Número"), "0000"},
+        {"colCodigoProduto", "CODIGO_PRODUTO", QT_TR_NOOP("Produto"), ""},
+        {"colDescricaoProduto", "DESCRICAO_PRODUTO", QT_TR_NOOP("Descrição"), ""},
+        {"colPeso", "PESO", QT_TR_NOOP("Peso"), "##,###,##0.000"},
+        {"colFormaEntrada", "DESC_FORMA_ENTRADA", QT_TR_NOOP("Forma Entrada"), ""},
+        {"colEspecie", "DESCRICAO_ESPECIE", QT_TR_NOOP("Espécie"), ""},
+        {"colLote", "NUMERO_LOTE", QT_TR_NOOP("Lote"), ""},
+        {"colTipificacao", "DESCRICAO_TIPIFICACAO", QT_TR_NOOP("Tipificação"), ""},
+        {"colEtiqueta", "ETIQUETA_RASTREABILIDADE", QT_TR_NOOP("Etiqueta Rastreabilidade"), ""},
+        {"colQualidade", "DESCRICAO_QUALIDADE", QT_TR_NOOP("Qualidade"), ""},
+        {"colDataMovimento", "DATA_MOVIMENTO", QT_TR_NOOP("Data"), "dd/mm/yyyy hh:nn:ss"},
+        {"colUsuario", "USUARIO", QT_TR_NOOP("Usuário"), ""},
     };
     cxGrid1->adicionaBanda();
     for (const Coluna& c : colunas) {
         TColunaGrade* col = cxGrid1->adicionaColuna(QLatin1String(c.nome), QLatin1String(c.campo),
-                                                    QString::fromUtf8(c.titulo));
+                                                    tr(c.titulo));
         if (*c.formato)
             col->setFormato(QLatin1String(c.formato));
     }
@@ -267,7 +267,7 @@ void TF_PesagemDesossaDetalhe::mostra()
 
     // Keys.
     SpeedButton10->setEnabled(t.f1Habilitado);
-    SpeedButton10->setText(t.f1Encerra ? QStringLiteral("F1-E&ncerrar") : QStringLiteral("F1-&Abrir"));
+    SpeedButton10->setText(t.f1Encerra ? tr("F1-E&ncerrar") : tr("F1-&Abrir"));
     // Disabled, it takes the screen's grey like every other key.
     estilo(SpeedButton10, QStringLiteral("QToolButton:enabled { color: %1; }")
                               .arg(t.f1Encerra ? QStringLiteral("red") : QStringLiteral("green")));
