@@ -113,7 +113,7 @@ struct TTarasSessao {
 };
 
 // Controls the session may move the focus to.
-enum class TCampo { Produto, Lote, Peso, Etiqueta, TaraCarretilha, TaraGancheira, ContadorGancheira, Recipiente, Especie };
+enum class TCampo { Ordem, Produto, Lote, Peso, Etiqueta, TaraCarretilha, TaraGancheira, ContadorGancheira, Recipiente, Especie };
 
 // A rule the operator broke: the message and what the session does about it.
 struct TRecusa {

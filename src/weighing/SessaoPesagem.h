@@ -357,6 +357,8 @@ private:
     bool VerificaProdutoRecepcao(const QString& codigoProduto, const QVariant& idOrdemProducao,
                                  const QVariant& idTabelaPcp);
     bool ConfereDataAbateEtiqueta();
+    // A label of another slaughter day than the order's raw material.
+    void recusaDataAbate(const QVariant& dataLida);
     bool CaixaSemQuarteio(const QString& numeroCaixa);
     bool ExigeDataAbate();
     bool confirmaVerificacoes();

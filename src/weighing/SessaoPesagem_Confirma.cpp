@@ -151,10 +151,15 @@ bool TSessaoPesagem::ConfereDataAbateEtiqueta()
     if (dataCaixa.isNull() || !CaixaSemQuarteio(Q_LoteEntrada.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString()) ||
         !ExigeDataAbate() || dataCaixa.toDateTime().date() == dataEntrada.toDateTime().date())
         return true;
-    RejeitaLeitura(tr("Data de Abate lido(") + FormataMascara(dataCaixa, QStringLiteral("dd/mm/yyyy")) +
+    recusaDataAbate(dataCaixa);
+    return false;
+}
+
+void TSessaoPesagem::recusaDataAbate(const QVariant& dataLida)
+{
+    RejeitaLeitura(tr("Data de Abate lido(") + FormataMascara(dataLida, QStringLiteral("dd/mm/yyyy")) +
                        tr(") diferente da Matéria-Prima Informada na OP!"),
                    15);
-    return false;
 }
 
 bool TSessaoPesagem::CaixaSemQuarteio(const QString& numeroCaixa)

@@ -490,9 +490,7 @@ bool TSessaoPesagem::carregaQuarteio()
             const QVariant dataRegistro = registro("DATA_ABATE");
             if (!dataEntrada.isNull() && !dataRegistro.isNull() && ExigeDataAbate() &&
                 dataEntrada.toDateTime().date() != dataRegistro.toDateTime().date()) {
-                RejeitaLeitura(tr("Data de Abate lido(") + FormataMascara(dataRegistro, QStringLiteral("dd/mm/yyyy")) +
-                                   tr(") diferente da Matéria-Prima Informada na OP!"),
-                               15);
+                recusaDataAbate(dataRegistro);
                 return false;
             }
         }

@@ -425,9 +425,7 @@ void TSessaoPesagem::LocalizaOrdemPorRegistroAbate(const QVariant& sequencialPro
     const QVariant dataEntrada = contexto_.ordem(QStringLiteral("DATA_ABATE"));
     const auto dia = [](const QVariant& v) { return v.isNull() ? QDate() : v.toDateTime().date(); };
     if (dia(dataRegistro) != dia(dataEntrada)) {
-        RejeitaLeitura(tr("Data de Abate lido(") + FormataMascara(dataRegistro, QStringLiteral("dd/mm/yyyy")) +
-                           tr(") diferente da Matéria-Prima Informada na OP!"),
-                       15);
+        recusaDataAbate(dataRegistro);
         // Refused: the dispatch that follows has no code to read.
         leitura_.CodBarra.clear();
         return;
@@ -538,6 +536,8 @@ bool TSessaoPesagem::ProcedenciaPermitida(const QVariant& idOrdemProducao, const
                             tr("\" e não está permitida para esta Ordem de Produção! Procedências permitidas: (") +
                             ProcedenciasPermitidas(idOrdemProducao) + QStringLiteral(")!"),
                         Interacao::Icone::Erro);
+    // Back to the order at the top of the screen.
+    emit foco(TCampo::Ordem);
     return false;
 }
 

@@ -335,6 +335,7 @@ void TF_PesagemDesossaDetalhe::focaliza(TCampo campo)
     mostra();
     QWidget* destino = nullptr;
     switch (campo) {
+    case TCampo::Ordem: destino = cmbOrdemProducao; break;
     case TCampo::Produto: destino = Edit3; break;
     case TCampo::Lote: destino = Edit4; break;
     case TCampo::Peso: destino = Edit2; break;

@@ -523,7 +523,12 @@ TEST_F(SessaoProcedencia, ABoxOfAnOriginTheOrderDoesNotAcceptIsRefused)
         TSessaoPesagem& s = abre(ordem);
         s.EscolheForma(feLeitorBalanca);
         operador.mensagens.clear();
+        QSignalSpy focos(&s, &TSessaoPesagem::foco);
         digita(QStringLiteral("00012001"));
+        bool ordemFocada = false;
+        for (const QList<QVariant>& f : focos)
+            ordemFocada = ordemFocada || f.at(0).value<TCampo>() == TCampo::Ordem;
+        EXPECT_EQ(ordemFocada, recusada) << "a refused origin sends the operator back to the order";
         const QString recusa = QStringLiteral("Erro: Não é possível fazer a Entrada dessa MP, a procedência da mesma é "
                                               "\"UE\" e não está permitida para esta Ordem de Produção! Procedências "
                                               "permitidas: (MI)!");
