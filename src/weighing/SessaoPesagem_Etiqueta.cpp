@@ -173,8 +173,8 @@ void TSessaoPesagem::verificacoesCaixa()
             produtoErrado();
             return;
         }
-        // A slaughter label of side 1 or 2 is a piece; any other is read as a box.
-        if (rastreabilidade && DigitoNaPosicao(codigo, 15).value_or(0) >= 1 && DigitoNaPosicao(codigo, 15).value_or(0) <= 2)
+        // A slaughter label of side 1 or 2 ("A" or "B") is a piece; any other is read as a box.
+        if (rastreabilidade && BandaNumerica(codigo.mid(14, 1)) != 0)
             LeEtiquetaRastreabilidade();
         else
             LeEtiquetaCaixa();
@@ -198,9 +198,10 @@ void TSessaoPesagem::verificacoesCaixa()
             return;
         }
         const std::optional<qint64> registro = RegistroAbateDoCodigo(codigo);
+        const std::optional<int> peca = DigitoNaPosicao(codigo, 16);
         Query quarteio;
         quarteio.sql() = sqlleitura::BuscaProdutoQuarteio;
-        quarteio.bindParams({{QStringLiteral("TIPO_PECA"), DigitoNaPosicao(codigo, 16) ? QVariant(*DigitoNaPosicao(codigo, 16)) : QVariant()},
+        quarteio.bindParams({{QStringLiteral("TIPO_PECA"), peca ? QVariant(*peca) : QVariant()},
                              {QStringLiteral("BANDA"), BandaNumerica(codigo.mid(14, 1))},
                              {QStringLiteral("ID_REGISTRO_ABATE"), registro ? QVariant(*registro) : QVariant()},
                              {QStringLiteral("NUMERO_CAIXA"), codigo},

@@ -656,5 +656,38 @@ TEST_F(SessaoValidacaoCaixa, ABoxIsLoadedWithoutRecordingAndAWeighedBoxIsRefused
     EXPECT_TRUE(s.marcas().v_erro);
 }
 
+// Stock-control version 1: a slaughter label whose side is 1 or 2 ("A" or
+// "B" alike) is a piece for the traceability reading; side 0 is read as a box.
+class SessaoRastreabilidadeV1 : public SessaoLeituraTest {};
+TEST_F(SessaoRastreabilidadeV1, TheSideDecidesBetweenThePieceAndTheBox)
+{
+    // Codes of 16 characters carry the whole box number.
+    db().exec("INSERT INTO talvo_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao)"
+              " VALUES (3, 16, 'Etiqueta de quarto')");
+    db().exec("INSERT INTO talvo_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras,"
+              " id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos) VALUES (4, 3, 'NUMERO_CAIXA', 1, 16)");
+    const QString peca = QStringLiteral("Leitura de etiqueta de rastreabilidade ainda não disponível neste terminal!");
+    struct Caso {
+        const char* codigo;
+        QString mensagem;
+    };
+    int id = 910;
+    for (const Caso& c : {Caso{"R1000000000003A1", peca}, Caso{"R100000000000321", peca},
+                          Caso{"R100000000000301", QStringLiteral("A Etiqueta lida não foi localizada no sistema!")}}) {
+        SCOPED_TRACE(c.codigo);
+        db().exec("INSERT INTO talvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,"
+                  " codigo_almoxarifado, cancelado, expedido, liberado, especie_movimento, data_validade, id_parametro_lote)"
+                  " VALUES (" + std::to_string(id++) + ", '" + c.codigo + "', 101, 80.2, 1, 1, 0, 0, 1, 'QUA',"
+                  " current_date + 8, 1)");
+        TSessaoPesagem& s = abre(10011);
+        s.EscolheForma(feLeitorBalanca);
+        s.DigitaProduto(QStringLiteral("1001"));
+        s.SaiProduto();
+        operador.mensagens.clear();
+        digita(QString::fromLatin1(c.codigo));
+        EXPECT_EQ(operador.mensagens, QStringList{c.mensagem});
+    }
+}
+
 } // namespace
 } // namespace talvo::test
