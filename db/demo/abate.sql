@@ -106,7 +106,9 @@ INSERT INTO talvo_pec.lote_abate (id_lote_abate, id_destino_abate, numero_lote, 
 
 -- Carcass records (13-digit ids, as on the traceability labels "R" + id + side + piece).
 -- Flags A1..B3: piece read (side A/B, piece 1 hindquarter, 2 ponta de agulha, 3 forequarter).
--- Record ...0003 had both hindquarters weighed into today's EU order.
+-- Record ...0003 had both hindquarters weighed into today's EU order;
+-- records ...0007 and ...0008 have their four hindquarters in the cold room,
+-- each under its own traceability label.
 INSERT INTO talvo_pec.registro_abate
   (id_registro_abate, id_carcaca_pesagem, id_lote_abate, data_abate,
    procedencia_final, procedencia_final_b, resultado_classificacao,
@@ -119,7 +121,9 @@ VALUES
   (1000000000003, 70003, 1, pg_temp.dia(-2), 2, 2, 'EX', 'A', 'A', 1, 2, 3, 3, 2, 1, 0, 0, 1, 0, 0, 1),
   (1000000000004, 70004, 2, pg_temp.dia(-2), 1, 1, 'NE', 'V', 'V', 3, 4, 2, 3, 2, 0, 0, 0, 0, 0, 0, 1),
   (1000000000005, 70005, 2, pg_temp.dia(-2), 1, 1, 'NE', 'A', 'A', 4, 5, 2, 3, 3, 0, 0, 0, 0, 0, 0, 1),
-  (1000000000006, 70006, 2, pg_temp.dia(-2), 1, 1, 'NE', 'V', 'V', 2, 3, 1, 2, 1, 0, 0, 0, 0, 0, 0, 1);
+  (1000000000006, 70006, 2, pg_temp.dia(-2), 1, 1, 'NE', 'V', 'V', 2, 3, 1, 2, 1, 0, 0, 0, 0, 0, 0, 1),
+  (1000000000007, 70007, 1, pg_temp.dia(-2), 2, 2, 'EX', 'V', 'V', 1, 2, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1),
+  (1000000000008, 70008, 1, pg_temp.dia(-2), 2, 2, 'EX', 'V', 'V', 1, 2, 1, 2, 1, 0, 0, 0, 0, 0, 0, 1);
 
 -- Cold-room openings: room 1 (EU lot, matured for 33 h 30 min), room 2 (domestic lot).
 INSERT INTO talvo_pec.historico_abertura_camara
@@ -137,7 +141,9 @@ VALUES
   (3, 1, 1000000000003, 5.71, 'EX'),
   (4, 2, 1000000000004, 5.88, 'NE'),
   (5, 2, 1000000000005, 5.93, 'NE'),
-  (6, 2, 1000000000006, 6.05, 'NE');
+  (6, 2, 1000000000006, 6.05, 'NE'),
+  (7, 1, 1000000000007, 5.55, 'EX'),
+  (8, 1, 1000000000008, 5.68, 'EX');
 
 -- Lots whose own destination disqualifies them for other markets: the
 -- domestic lot 13 cannot supply orders for the European Union.

@@ -48,6 +48,8 @@ VALUES
 --  31     return of 6.2 kg from box 26, not yet released by quality
 --  32     trimmings held in the returns warehouse (quality control)
 --  33-35  trimmings on hook rack 3
+--  36-39  hindquarters of records ...0007 and ...0008, EU slaughter lot, each
+--         numbered by its traceability label (below)
 INSERT INTO talvo_pcp.lote_entrada
   (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,
    tara_caixa, tara_embalagem, tara_total, tipo_embalagem,
@@ -109,11 +111,21 @@ SELECT c.id, to_char(12000 + c.id, 'FM00000000'), c.produto, c.peso, 1,
     (32, 301, 24.680, 0.850, 0.050, -2,  NULL,  3,  3,  6, NULL, '2154', 'PRD', 10, 'D',  0, 1,  0,   0,   0,  NULL, NULL, NULL, 1,    NULL, NULL, 'EMBALAGEM01', 'OPERADOR'),
     (33, 301, 25.060, 0.850, 0.050, -1,  NULL,  4,  1,  2,  3, '2154', 'PRD', 10, 'D',  0, 1,  0,   0,   0,  NULL, 3,    NULL, 1,    NULL, NULL, 'EMBALAGEM01', 'OPERADOR'),
     (34, 301, 24.910, 0.850, 0.050, -1,  NULL,  4,  1,  2,  3, '2154', 'PRD', 10, 'D',  0, 1,  0,   0,   0,  NULL, 3,    NULL, 1,    NULL, NULL, 'EMBALAGEM01', 'OPERADOR'),
-    (35, 301, 25.230, 0.850, 0.050, -1,  NULL,  4,  1,  2,  3, '2154', 'PRD', 10, 'D',  0, 1,  0,   0,   0,  NULL, 3,    NULL, 1,    NULL, NULL, 'EMBALAGEM01', 'OPERADOR'))
+    (35, 301, 25.230, 0.850, 0.050, -1,  NULL,  4,  1,  2,  3, '2154', 'PRD', 10, 'D',  0, 1,  0,   0,   0,  NULL, 3,    NULL, 1,    NULL, NULL, 'EMBALAGEM01', 'OPERADOR'),
+    (36, 101, 79.860, 0.000, 0.000, -2,  -2,    8,  1,  1,  1, '2154', 'QUA', 11, 'QA', 1, 1,  0,   0,   0,  NULL, NULL, NULL, 1,    NULL, 'M', 'QUARTEIO01', 'OPERADOR'),
+    (37, 101, 80.540, 0.000, 0.000, -2,  -2,    8,  1,  1,  1, '2154', 'QUA', 11, 'QA', 1, 1,  0,   0,   0,  NULL, NULL, NULL, 1,    NULL, 'M', 'QUARTEIO01', 'OPERADOR'),
+    (38, 101, 78.930, 0.000, 0.000, -2,  -2,    8,  1,  1,  1, '2154', 'QUA', 11, 'QA', 1, 1,  0,   0,   0,  NULL, NULL, NULL, 1,    NULL, 'M', 'QUARTEIO01', 'OPERADOR'),
+    (39, 101, 79.410, 0.000, 0.000, -2,  -2,    8,  1,  1,  1, '2154', 'QUA', 11, 'QA', 1, 1,  0,   0,   0,  NULL, NULL, NULL, 1,    NULL, 'M', 'QUARTEIO01', 'OPERADOR'))
     AS c(id, produto, peso, tara_caixa, tara_embalagem, producao, abate, validade,
          almoxarifado, endereco, camara, sif, especie, tipo_movimento, origem, quarteio,
          liberado, bloqueado, cancelado, segunda_via, pallet, gancheira, tabela, linha, recepcao,
          sexo, terminal, usuario);
+
+-- Quarters whose traceability label is their box number: "R" + record + side + piece.
+UPDATE talvo_pcp.lote_entrada
+   SET numero_caixa = CASE id_lote_entrada WHEN 36 THEN 'R100000000000711' WHEN 37 THEN 'R100000000000721'
+                                           WHEN 38 THEN 'R100000000000811' ELSE 'R100000000000821' END
+ WHERE id_lote_entrada BETWEEN 36 AND 39;
 
 -- The return box was made today, from the production data of the box it came from.
 UPDATE talvo_pcp.lote_entrada
@@ -121,7 +133,8 @@ UPDATE talvo_pcp.lote_entrada
  WHERE id_lote_entrada = 31;
 
 -- Quarterings at the slaughter side (origin 'A'): carcass record, side (band) and
--- piece (1 hindquarter, 2 ponta de agulha, 3 forequarter) of each quarter box.
+-- piece (1 hindquarter, 2 ponta de agulha, 3 forequarter) of each quarter box
+-- (a quartering has the id of its box).
 INSERT INTO talvo_pcp.quarteio
   (id_quarteio, id_lote_entrada, id_registro_abate, banda, tipo_peca, sequencial_produto,
    id_carcaca_pesagem, peso, tara, codigo_almoxarifado, id_endereco_almoxarifado,
@@ -139,7 +152,11 @@ SELECT q.id, q.id, q.registro, q.banda, q.peca, le.sequencial_produto,
     ( 7, 1000000000004, 1, 3),
     ( 8, 1000000000004, 2, 3),
     ( 9, 1000000000005, 1, 3),
-    (10, 1000000000005, 2, 2)) AS q(id, registro, banda, peca)
+    (10, 1000000000005, 2, 2),
+    (36, 1000000000007, 1, 1),
+    (37, 1000000000007, 2, 1),
+    (38, 1000000000008, 1, 1),
+    (39, 1000000000008, 2, 1)) AS q(id, registro, banda, peca)
   JOIN talvo_pcp.lote_entrada le ON le.id_lote_entrada = q.id;
 
 -- Box blocking: box 17 is blocked by quality; box 19's block was released.

@@ -132,14 +132,16 @@ SELECT i.*
 -- (PARAMETRO_NUMERO_ETIQUETA.IMPRIME_EMPRESA = 1; the demo company does not).
 INSERT INTO talvo_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao) VALUES
   (1, 8, 'Etiqueta de caixa: número da caixa'),
-  (2, 11, 'Etiqueta de caixa: número da caixa e código da fábrica');
+  (2, 11, 'Etiqueta de caixa: número da caixa e código da fábrica'),
+  (3, 16, 'Etiqueta de rastreabilidade: o código inteiro é o número da caixa do quarto');
 
 INSERT INTO talvo_pcp.item_parametro_codigo_barras
   (id_item_parametro_codigo_barras, id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)
 VALUES
   (1, 1, 'NUMERO_CAIXA', 1, 8),
   (2, 2, 'NUMERO_CAIXA', 1, 8),
-  (3, 2, 'CODIGO_FABRICA', 9, 3);
+  (3, 2, 'CODIGO_FABRICA', 9, 3),
+  (4, 3, 'NUMERO_CAIXA', 1, 16);
 
 -- A third station whose barcode reader is on a serial port (the reader
 -- simulator's pseudo-terminal "leitor0" in the terminal's folder: packets end

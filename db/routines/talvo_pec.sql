@@ -70,3 +70,58 @@ RETURNS varchar LANGUAGE sql STABLE AS $$
                   WHERE o.id_ordem_producao = p_id_ordem_producao
                     AND ov.id_destino_abate = dd.id_destino_abate_desclassificado)
 $$;
+
+-- The pieces of a carcass read at deboning. A weighing that records a piece
+-- by its traceability label ("R" + 13-digit slaughter record + side 1/2 or
+-- A/B + piece 1..3) sets the record's flag of that side and piece (A1..B3);
+-- removing the last weighing of the piece (a reversal) clears it, so the
+-- piece can be read again. Labels of any other shape leave the flags alone.
+CREATE OR REPLACE FUNCTION talvo_pec.pesagem_desossa_peca_lida() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_etiqueta varchar;
+  v_registro numeric;
+  v_campo    text;
+  v_digito   varchar;
+  v_letra    varchar;
+  v_lida     numeric;
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    v_etiqueta := trim(NEW.etiqueta_rastreabilidade);
+  ELSE
+    v_etiqueta := trim(OLD.etiqueta_rastreabilidade);
+  END IF;
+  IF v_etiqueta IS NULL OR v_etiqueta !~ '^R[0-9]{13}[12AB][123]$' THEN
+    RETURN NULL;
+  END IF;
+  v_registro := substr(v_etiqueta, 2, 13)::numeric;
+  v_campo := translate(substr(v_etiqueta, 15, 1), '12', 'AB') || substr(v_etiqueta, 16, 1);
+  IF TG_OP = 'INSERT' THEN
+    v_lida := 1;
+  ELSE
+    -- The same piece may have been recorded with the side as a letter or as a digit.
+    v_digito := substr(v_etiqueta, 1, 14) || translate(substr(v_etiqueta, 15, 1), 'AB', '12') || substr(v_etiqueta, 16, 1);
+    v_letra := substr(v_etiqueta, 1, 14) || translate(substr(v_etiqueta, 15, 1), '12', 'AB') || substr(v_etiqueta, 16, 1);
+    IF EXISTS (SELECT 1 FROM talvo_pec.pesagem_desossa p
+                WHERE p.id_registro_abate = v_registro
+                  AND trim(p.etiqueta_rastreabilidade) IN (v_digito, v_letra)) THEN
+      RETURN NULL;
+    END IF;
+    v_lida := 0;
+  END IF;
+  UPDATE talvo_pec.registro_abate
+     SET a1 = CASE WHEN v_campo = 'A1' THEN v_lida ELSE a1 END,
+         a2 = CASE WHEN v_campo = 'A2' THEN v_lida ELSE a2 END,
+         a3 = CASE WHEN v_campo = 'A3' THEN v_lida ELSE a3 END,
+         b1 = CASE WHEN v_campo = 'B1' THEN v_lida ELSE b1 END,
+         b2 = CASE WHEN v_campo = 'B2' THEN v_lida ELSE b2 END,
+         b3 = CASE WHEN v_campo = 'B3' THEN v_lida ELSE b3 END
+   WHERE id_registro_abate = v_registro;
+  RETURN NULL;
+END;
+$$;
+
+DROP TRIGGER IF EXISTS tr_pesagem_desossa_peca_lida ON talvo_pec.pesagem_desossa;
+CREATE TRIGGER tr_pesagem_desossa_peca_lida
+  AFTER INSERT OR DELETE ON talvo_pec.pesagem_desossa
+  FOR EACH ROW EXECUTE FUNCTION talvo_pec.pesagem_desossa_peca_lida();

@@ -58,6 +58,30 @@ int BandaNumerica(const QString& banda)
     return 0;
 }
 
+QString BandaComoDigito(const QString& codigo)
+{
+    const QString banda = codigo.mid(14, 1);
+    if (banda != QLatin1String("A") && banda != QLatin1String("B"))
+        return codigo;
+    return codigo.left(14) + QString::number(BandaNumerica(banda)) + codigo.mid(15, 1);
+}
+
+TFormasEtiqueta FormasEtiquetaRastreabilidade(const QString& codigo)
+{
+    const QString digito = BandaComoDigito(codigo);
+    const std::optional<int> banda = DigitoNaPosicao(digito, 15);
+    if (!banda || (*banda != 1 && *banda != 2))
+        return {digito, digito};
+    return {digito, digito.left(14) + QLatin1Char(*banda == 1 ? 'A' : 'B') + digito.mid(15)};
+}
+
+QString CampoPecaLida(int banda, int peca)
+{
+    if ((banda != 1 && banda != 2) || peca < 1 || peca > 3)
+        return {};
+    return QLatin1Char(banda == 1 ? 'A' : 'B') + QString::number(peca);
+}
+
 std::optional<QString> NumeroCaixa(const QString& codigo, const TLayoutCaixa& layout, bool comFabrica)
 {
     const int digitos = layout.digitos + (comFabrica ? layout.digitosFabrica : 0);

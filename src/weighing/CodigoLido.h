@@ -28,6 +28,20 @@ std::optional<int> DigitoNaPosicao(const QString& codigo, int posicao);
 // 0 for anything else.
 int BandaNumerica(const QString& banda);
 
+// A slaughter traceability code with its side written as a digit: a side
+// "A" or "B" in character 15 becomes "1" or "2" and whatever follows
+// character 16 is dropped; any other code is returned as it is.
+QString BandaComoDigito(const QString& codigo);
+// The two ways a label writes one piece: its side as a digit and as a letter.
+struct TFormasEtiqueta {
+    QString digito;
+    QString letra;
+};
+TFormasEtiqueta FormasEtiquetaRastreabilidade(const QString& codigo);
+// The slaughter record's flag of a side (1 or 2) and piece (1 to 3): "A1" to
+// "B3"; empty for any other side or piece.
+QString CampoPecaLida(int banda, int peca);
+
 // Where a box number sits in codes of one length: the NUMERO_CAIXA field of
 // the layout (start from 1, digits) and the digits of its CODIGO_FABRICA field.
 // A length with no layout has no field: an empty box number.

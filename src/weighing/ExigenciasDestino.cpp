@@ -82,6 +82,17 @@ void AbreLoteEntrada(Query& loteEntrada, const QString& numeroCaixa, const QVari
     loteEntrada.open();
 }
 
+void AbreRegistroQuarteio(Query& quarteio, double idRegistroAbate, int tipoPeca, int banda, const QString& numeroCaixa)
+{
+    quarteio.close();
+    quarteio.sql() = sqlpesagem::CaixaDaPeca;
+    quarteio.bindParams({{QStringLiteral("ID_REGISTRO_ABATE"), idRegistroAbate},
+                         {QStringLiteral("TIPO_PECA"), tipoPeca},
+                         {QStringLiteral("BANDA"), banda},
+                         {QStringLiteral("NUMERO_CAIXA"), numeroCaixa}});
+    quarteio.open();
+}
+
 TResultadoDestino ValidaExigenciasDestino(const TEntradaDestino& e, Query& loteEntrada, Query& destino)
 {
     TResultadoDestino r;

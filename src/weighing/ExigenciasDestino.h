@@ -46,5 +46,9 @@ void AbreVerificaDestino(Query& destino, const QVariant& idOrdemProducao);
 void AbreRegistroAbate(Query& registro, double idCarcacaPesagem, double idLoteEntrada, const QString& banda);
 // The box of a box number for a company (LoteEntrada).
 void AbreLoteEntrada(Query& loteEntrada, const QString& numeroCaixa, const QVariant& codigoEmpresa);
+// The stock box of a quartered piece (Q_RegistroQuarteio): of the open
+// quartering of the slaughter record, piece and side, else of the box number
+// for a quartering without piece; boxes neither shipped nor cancelled.
+void AbreRegistroQuarteio(Query& quarteio, double idRegistroAbate, int tipoPeca, int banda, const QString& numeroCaixa);
 
 } // namespace talvo

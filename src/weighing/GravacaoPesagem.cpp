@@ -154,17 +154,26 @@ void TGravacaoPesagem::gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l
         if (i > 0)
             idPesagem = ProximoSequencial(QStringLiteral("TALVO_PEC.SQ_PESAGEM_DESOSSA"));
 
+        // A piece of a hook is the carcass piece of its own label.
+        const TEtiquetaLida* etiqueta = i < e.etiquetasGancheira.size() ? &e.etiquetasGancheira[i] : nullptr;
+        if (etiqueta) {
+            l.id_registro_abate = etiqueta->ID_REGISTRO_ABATE;
+            l.tipo_peca = etiqueta->TIPO_PECA;
+            l.banda = QString::number(etiqueta->BANDA);
+            l.CodBarra = etiqueta->CODBAR_ETIQUETA;
+            l.id_carcaca_pesagem = etiqueta->ID_CARCACA_PESAGEM;
+            l.id_endereco_almoxarifado = etiqueta->ID_ENDERECO_ALMOXARIFADO;
+            l.id_lote_entrada = 0;
+        }
+
         // The box this piece comes from: a quartering of the carcass read, or the box read.
         Query quarteio;
-        quarteio.sql() = sqlpesagem::CaixaDaPeca;
-        quarteio.paramByName(QStringLiteral("ID_REGISTRO_ABATE")).setValue(l.id_registro_abate);
-        quarteio.paramByName(QStringLiteral("TIPO_PECA")).setValue(l.tipo_peca);
-        quarteio.paramByName(QStringLiteral("BANDA")).setValue(BandaNumerica(l.banda));
-        quarteio.paramByName(QStringLiteral("NUMERO_CAIXA")).setValue(l.CodBarra);
-        quarteio.open();
+        AbreRegistroQuarteio(quarteio, l.id_registro_abate, l.tipo_peca, BandaNumerica(l.banda), l.CodBarra);
         if (l.id_lote_entrada == 0) {
             if (!quarteio.isEmpty())
                 l.id_lote_entrada = quarteio.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat();
+            else if (etiqueta)
+                l.id_lote_entrada = etiqueta->idLoteEntrada;
             else if (caixaLida)
                 l.id_lote_entrada = Q_LoteEntrada.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat();
         }
@@ -209,6 +218,24 @@ void TGravacaoPesagem::gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l
                 l.id_endereco_almoxarifado != 0 ? QVariant(l.id_endereco_almoxarifado) : e.endereco;
         if (e.forma == feBalanca)
             l.id_endereco_almoxarifado = 0;
+        if (etiqueta) {
+            v[QStringLiteral("SEQUENCIAL_PRODUTO")] = etiqueta->SEQUENCIAL_PRODUTO;
+            v[QStringLiteral("ID_ORDEM_PRODUCAO")] = etiqueta->ID_ORDEM_PRODUCAO;
+            if (e.especieVisivel) {
+                v[QStringLiteral("ID_ESPECIE_GADO")] = etiqueta->ID_ESPECIE;
+                v[QStringLiteral("ID_TIPIFICACAO_GADO")] = etiqueta->ID_TIPIFICACAO;
+                v[QStringLiteral("ID_QUALIDADE_CARCACA")] = etiqueta->ID_QUALIDADE;
+            }
+            v[QStringLiteral("ETIQUETA_RASTREABILIDADE")] = etiqueta->CODBAR_ETIQUETA;
+            v[QStringLiteral("ID_ENDERECO_ALMOXARIFADO")] = etiqueta->ID_ENDERECO_ALMOXARIFADO;
+            v[QStringLiteral("ID_REGISTRO_ABATE")] = nuloSeZero(etiqueta->ID_REGISTRO_ABATE);
+            v[QStringLiteral("BANDA")] = etiqueta->BANDA;
+            // The hook's tare, shared by its pieces, also becomes each piece's box tare.
+            v[QStringLiteral("TARA_GANCHEIRA")] = std::round(e.taras.gancheira / e.pecas * 1000) / 1000;
+            v[QStringLiteral("ATUALIZA_TARA_GANCHEIRA")] = 1;
+            if (rendimento)
+                verificaLoteEspecie(e, etiqueta->ID_ESPECIE);
+        }
         v[QStringLiteral("ID_LOTE_ENTRADA")] = nuloSeZero(l.id_lote_entrada);
         v[QStringLiteral("ID_LOCAL_PRODUCAO")] =
             contexto_.usandoLocalProducao() ? QVariant(contexto_.localProducao()) : QVariant();
@@ -253,12 +280,33 @@ void TGravacaoPesagem::gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l
             executa(sqlpesagem::GravaCaixaQuarteio, v);
             executa(sqlpesagem::LigaQuarteio, v);
             executa(sqlpesagem::GeraQuarteio, v);
+        } else if (etiqueta && !v[QStringLiteral("ID_LOTE_ENTRADA")].isNull()) {
+            executa(sqlpesagem::TaraGancheiraCaixa, v);
         }
         executa(sqlpesagem::GravaPesagem, v);
         consomeCaixa(v[QStringLiteral("ID_LOTE_ENTRADA")]);
 
         executa(sqlpesagem::RegistroCapote, v);
     }
+}
+
+void TGravacaoPesagem::verificaLoteEspecie(const TEntradaGravacao& e, const QVariant& especie)
+{
+    Query lote;
+    lote.sql() = sqlpesagem::LotesPermitidos;
+    lote.bindParams({{QStringLiteral("CODIGO_EMPRESA"), contexto_.linha(QStringLiteral("CODIGO_EMPRESA"))},
+                     {QStringLiteral("USUARIO"), e.usuario.trimmed()},
+                     {QStringLiteral("ID_ESPECIE_GADO"), especie},
+                     {QStringLiteral("ID_PARAMETRO_LOTE"), e.idParametroLote},
+                     {QStringLiteral("ID_FAMILIA"), contexto_.ordem(QStringLiteral("ID_FAMILIA"))}});
+    lote.open();
+    if (!lote.isEmpty())
+        return;
+    TRecusa r;
+    r.texto = tr("Lote Informado não permitido para o usuário ou Espécie de Gado código ") + especie.toString() +
+              tr(". Checar Cadastro de permissões do Lote e Espécies de Gado!!!");
+    r.tamanho = 20;
+    throw Recusada{r};
 }
 
 void TGravacaoPesagem::preparaQuarteio(const TEntradaGravacao& e, const TLeituraEtiqueta& l,

@@ -8,6 +8,7 @@
 
 #include "EstadoPesagem.h"
 #include "LayoutCampos.h"
+#include "ResumoEtiquetas.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -42,6 +43,8 @@ struct TEntradaGravacao {
     bool leituraManual = false;  // "F12 - Manual ": a shipped box clears the label entry
     // false while a hook or pallet walk holds the transaction.
     bool transacaoPropria = true;
+    // The label of each piece of a hook, in the order read: piece i is recorded with the i-th.
+    std::vector<TEtiquetaLida> etiquetasGancheira;
 };
 
 struct TResultadoGravacao {
@@ -79,6 +82,8 @@ private:
     void preparaQuarteio(const TEntradaGravacao& e, const TLeituraEtiqueta& l, QHash<QString, QVariant>& valores,
                          Query& produto, double peso);
     void verificaFamiliaRendimento(const TEntradaGravacao& e, const TLeituraEtiqueta& l, Query& produto);
+    // A yield plant's lot must admit the species of each piece's label.
+    void verificaLoteEspecie(const TEntradaGravacao& e, const QVariant& especie);
     void verificaCaixaExpedida(const TEntradaGravacao& e, const TLeituraEtiqueta& l);
     // The box the weighing consumes, locked until the transaction ends; a box
     // cancelled or weighed meanwhile (another terminal) refuses the weighing.

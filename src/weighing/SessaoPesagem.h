@@ -14,6 +14,7 @@
 #include "Interacao.h"
 #include "LeitoresBalanca.h"
 #include "Query.h"
+#include "ResumoEtiquetas.h"
 #include "Rotinas.h"
 #include "U_RotinaBalanca.h"
 
@@ -219,6 +220,25 @@ public:
     // The box label of the reversals.
     const TEtiqueta& etiqueta() const { return Etiqueta; }
 
+    // ---- the labels of a hook's pieces ("Etiquetas Lidas")
+    // The traceability labels read for the hook's pieces; null while none are read.
+    const TResumoEtiquetas* resumo() const { return resumo_.get(); }
+    // OK and the window's frame: false, with the message, while the reading
+    // must go on. Cancel gives the reading up: its labels are dropped.
+    bool OkResumo();
+    bool FechaResumo();
+    void CancelaResumo();
+    // A label typed in the window. aceita: it joined the list (the entry is
+    // cleared); foco: the entry takes the focus again (a keyboard reader).
+    struct TEtiquetaDigitada {
+        bool aceita = false;
+        bool foco = false;
+    };
+    TEtiquetaDigitada DigitaEtiquetaResumo(const QString& texto);
+    // Its "F12 - Manual " box, and F12.
+    void MarcaManualResumo(bool marcada);
+    void AlternaManualResumo();
+
     // ---- what the label reading flows and the tests use
     // A label read: the carcass or box the next weighing records.
     void RegistraLeitura(const TLeituraEtiqueta& leitura);
@@ -287,6 +307,8 @@ signals:
     void foco(TCampo campo);
     // "Peso Confirmado!" shows: the screen hides it after its time.
     void pesoConfirmado();
+    // The hook's labels changed: the window appears, changes or goes.
+    void resumoMudou();
 
 private:
     // Opening.
@@ -388,8 +410,22 @@ private:
     void limpaEtiquetaLida();
     // A refused or used-up box is closed: no later weighing takes it for its own.
     void esqueceCaixa();
-    // Labels whose reading comes with the traceability, pallet and lot-grouped flows.
+    // Traceability labels (SessaoPesagem_Rastreabilidade.cpp).
     void LeEtiquetaRastreabilidade();
+    void leQuarteioRastreabilidade(const QString& codigo);
+    void lePecaRastreabilidade(const QString& codigo);
+    // A traceability label refused: the message (the large form, or the
+    // floor's), the marks, and with "F12 - Manual " the entry ready again.
+    void recusaPeca(const QString& texto, int tamanho, bool formularioGrande, bool som);
+    void esqueceRastreabilidade();
+    // The box's inspection service (SIF) differs from the order's: refused, with its message.
+    bool recusaSif();
+    // Every label of the piece, or of the hook's pieces, is read: the weighing opens or confirms.
+    void pecaCompleta();
+    // A label read in "Leitor e Balança": the weighing opens for the scale.
+    void abrePesagemLida();
+    void fechaResumo();
+    // Labels whose reading comes with the pallet and lot-grouped flows.
     void lePallet();
     bool alimentarPalletAgrupadoPorLote();
     void leituraIndisponivel(const QString& tipo);
@@ -410,6 +446,8 @@ private:
     QString recusaVencida() const;
     QString recusaBloqueada();
     QString recusaAlmoxarifadoDevolucao() const;
+    // The pieces of this weighing are those of the hook whose labels were read.
+    bool etiquetasDaGancheira() const;
     void grava();
     // What follows a recording, or a recording that failed: the label read
     // and the displays cleared, the grids and totals read again.
@@ -490,6 +528,7 @@ private:
     // The labels and "Peso Confirmado!" of the boxes a walk recorded, for its commit.
     std::vector<std::shared_ptr<const SaidaEtiqueta>> etiquetasDaLeitura_;
     bool confirmadoNaLeitura_ = false;
+    std::unique_ptr<TResumoEtiquetas> resumo_;
 };
 
 } // namespace talvo

@@ -287,6 +287,11 @@ bool TSessaoPesagem::confirmaVerificacoes()
 
     pecas_ = QuantidadePecas(tela_.gancheira, tela_.pecasGancheira, forma == feManual && tela_.quantidadeVisivel,
                              tela_.quantidade);
+    // Every piece of the hook is recorded with its own label: none may be missing.
+    if (etiquetasDaGancheira() && resumo_->lidas() < pecas_) {
+        recusa(resumo_->incompleta(), 20);
+        return false;
+    }
 
     const QString origem = contexto_.ordem(QStringLiteral("ORIGEM")).toString();
     const QVariant qtdeRestante = Q_Total.fieldByName(QStringLiteral("QTDE_RESTANTE_PRODUTO")).value();
@@ -367,6 +372,11 @@ bool TSessaoPesagem::confirmaVerificacoes()
     return true;
 }
 
+bool TSessaoPesagem::etiquetasDaGancheira() const
+{
+    return resumo_ && tela_.forma == feLeitorBalanca && pecas_ > 1;
+}
+
 void TSessaoPesagem::grava()
 {
     aquisicao_.Confirmado();
@@ -396,6 +406,8 @@ void TSessaoPesagem::grava()
     e.nomeTerminal = parametros_.nomeTerminal;
     e.leituraManual = tela_.leituraManual;
     e.transacaoPropria = !emCurso_.lendo_gancheira && !emCurso_.vLendoPallet;
+    if (etiquetasDaGancheira())
+        e.etiquetasGancheira = resumo_->qEtq();
 
     const TResultadoGravacao r = gravacao_->Grava(e, apresentacao_.portaEtiquetas());
     leitura_ = r.leitura;
@@ -441,6 +453,8 @@ void TSessaoPesagem::reiniciaLeitura()
         tela_.etiquetaHabilitada = true;
         emit foco(TCampo::Etiqueta);
     }
+    // The hook's labels are used up with it.
+    fechaResumo();
     tela_.etiqueta.clear();
     leitura_.CodBarra.clear();
     // The box read is used up: a later weighing must not find it.

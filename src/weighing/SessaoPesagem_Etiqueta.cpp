@@ -293,29 +293,8 @@ void TSessaoPesagem::leCaixa(bool leitura)
             tela_.forma == feLeitor && caixaEncontrada() && !caixa("ID_QUARTEIO").isNull() &&
             parametros_.versaoControleEstoque == 1)
             return rejeita(tr("Essa etiqueta de quarteio só pode ser lida na opção Leitor/Balança!"), 18);
-        if (caixaEncontrada() && !contexto_.ordem(QStringLiteral("ID_TABELA_PCP")).isNull()) {
-            Query sif;
-            sif.sql() = sqlleitura::SifDaOrdem;
-            sif.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(tela_.ordem);
-            sif.open();
-            const QVariant sifOrdem = sif.valorAtual(QStringLiteral("SIF"));
-            const QVariant sifCaixa = caixa("CODIGO_SIF");
-            if (!sifOrdem.isNull() && !sifCaixa.isNull() && sifCaixa.toString() != sifOrdem.toString()) {
-                marcas_.erroUSB = true;
-                apresentacao_.som(true);
-                marcas_.v_erro = true;
-                if (emCurso_.lendo_gancheira)
-                    marcas_.erroEtqGancheira = true;
-                apresentacao_.mensagem(tr("Não é permitido gravar o SIF ") + sifCaixa.toString() +
-                                           tr("!\nO lote de Matéria-Prima ") +
-                                           contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO")).toString() +
-                                           tr(", da Ordem de Produção ") +
-                                           ordemAtual(QStringLiteral("ID_TABELA_PCP")).toString() +
-                                           tr(" pertence ao SIF ") + sifOrdem.toString() + QLatin1Char('!'),
-                                       25);
-                return;
-            }
-        }
+        if (recusaSif())
+            return;
         leitura_.flagProdutoComposto = caixa("PRODUTO_COMPOSTO").toInt() == 1 ? 1 : 0;
         if (!caixaEncontrada())
             return rejeita(tr("Etiqueta Inexistente!"), 24);
@@ -352,12 +331,34 @@ void TSessaoPesagem::leCaixa(bool leitura)
     }();
 
     // Every read ends here: in "Leitor e Balança" the weighing opens for the scale.
-    if (leitura && !tela_.pesagemManual && tela_.forma == feLeitorBalanca && !marcas_.v_erro) {
-        SaiProduto();
-        tela_.f1Habilitado = true;
-        legendaF1(false);
-        F1();
-    }
+    if (leitura && !tela_.pesagemManual && tela_.forma == feLeitorBalanca && !marcas_.v_erro)
+        abrePesagemLida();
+}
+
+// The box's inspection service must be the order's.
+bool TSessaoPesagem::recusaSif()
+{
+    if (!caixaEncontrada() || contexto_.ordem(QStringLiteral("ID_TABELA_PCP")).isNull())
+        return false;
+    Query sif;
+    sif.sql() = sqlleitura::SifDaOrdem;
+    sif.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(tela_.ordem);
+    sif.open();
+    const QVariant sifOrdem = sif.valorAtual(QStringLiteral("SIF"));
+    const QVariant sifCaixa = caixa("CODIGO_SIF");
+    if (sifOrdem.isNull() || sifCaixa.isNull() || sifCaixa.toString() == sifOrdem.toString())
+        return false;
+    marcas_.erroUSB = true;
+    apresentacao_.som(true);
+    marcas_.v_erro = true;
+    if (emCurso_.lendo_gancheira)
+        marcas_.erroEtqGancheira = true;
+    apresentacao_.mensagem(tr("Não é permitido gravar o SIF ") + sifCaixa.toString() + tr("!\nO lote de Matéria-Prima ") +
+                               contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO")).toString() +
+                               tr(", da Ordem de Produção ") + ordemAtual(QStringLiteral("ID_TABELA_PCP")).toString() +
+                               tr(" pertence ao SIF ") + sifOrdem.toString() + QLatin1Char('!'),
+                           25);
+    return true;
 }
 
 void TSessaoPesagem::carregaCaixa(bool leitura)

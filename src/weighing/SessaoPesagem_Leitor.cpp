@@ -70,6 +70,10 @@ void TSessaoPesagem::leCodigo(const QString& texto)
 {
     // Blanks and control characters around the code are the reader's, not the code's.
     leitura_.CodBarra = Apara(texto);
+    // A slaughter label's side reads the same as a letter or a digit: from
+    // here on it is the digit, wherever the code is looked up or compared.
+    if (TipoCodigo(leitura_.CodBarra) == TTipoCodigo::Rastreabilidade)
+        leitura_.CodBarra = BandaComoDigito(leitura_.CodBarra);
     if (Apara(tela_.etiqueta) != leitura_.CodBarra)
         tela_.etiqueta = leitura_.CodBarra;
     // With the live weight on the screen the piece must come onto the scale after the label.
@@ -289,11 +293,6 @@ void TSessaoPesagem::esqueceCaixa()
 void TSessaoPesagem::leituraIndisponivel(const QString& tipo)
 {
     recusaSimples(tr("Leitura de ") + tipo + tr(" ainda não disponível neste terminal!"), 20, true);
-}
-
-void TSessaoPesagem::LeEtiquetaRastreabilidade()
-{
-    leituraIndisponivel(tr("etiqueta de rastreabilidade"));
 }
 
 void TSessaoPesagem::lePallet()

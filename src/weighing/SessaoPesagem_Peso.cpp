@@ -358,6 +358,14 @@ void TSessaoPesagem::gancheiraMudou()
 {
     if (emGancheira_)
         return;
+    // The hook cannot change while its pieces' labels are read.
+    if (resumo_) {
+        tela_.gancheira = !tela_.gancheira;
+        apresentacao_.mensagem(tr("Está iniciado a leitura de Etiquetas da Rastreabilidade!") + QLatin1Char('\n') +
+                                   tr("Termine esse processo para poder alterar a gancheira!"),
+                               25);
+        return;
+    }
     emGancheira_ = true;
     const bool marcada = tela_.gancheira;
     tela_.rotuloTaraGancheiraVisivel = marcada;
@@ -372,7 +380,25 @@ void TSessaoPesagem::gancheiraMudou()
 
 void TSessaoPesagem::DefinePecasGancheira(int pecas)
 {
+    if (resumo_ && pecas < resumo_->lidas()) {
+        const QString lidas = QString::number(resumo_->lidas());
+        tela_.pecasGancheira = resumo_->qtd_registros;
+        if (leitorTeclado())
+            marcas_.erroUSB = true;
+        mudou();
+        apresentacao_.mensagem(tr("Existem ") + lidas + tr(" Etiquetas da Rastreabilidade lidas!") + QLatin1Char('\n') +
+                                   tr("A quantidade mínima deve ser ") + lidas + QLatin1Char('!'),
+                               25);
+        return;
+    }
     tela_.pecasGancheira = pecas;
+    if (resumo_) {
+        resumo_->qtd_registros = pecas;
+        emit resumoMudou();
+        if (resumo_->lidas() == pecas)
+            pecaCompleta();
+    }
+    mudou();
 }
 
 void TSessaoPesagem::F9(bool porTecla)

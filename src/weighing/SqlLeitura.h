@@ -27,6 +27,18 @@ extern const QStringList TipoRecepcao;
 // The product and box of a quarter's traceability code (:ID_REGISTRO_ABATE,
 // :BANDA, :TIPO_PECA, :NUMERO_CAIXA, :CODIGO_EMPRESA).
 extern const QStringList BuscaProdutoQuarteio;
+// A piece of a slaughter record already read: the record's flag named by
+// :CAMPO ("A1" to "B3") is 1 (:ID_REGISTRO_ABATE).
+extern const QStringList VerificaRegistroAbate;
+// The other pieces that compose a product (:CODIGO_PRODUTO): the
+// traceability reference of its component products' families other than
+// the piece read (:REFERENCIA).
+extern const QStringList VerificaComposicao;
+// The slaughter record of a piece read (:ID_REGISTRO_ABATE) and its age class.
+extern const QStringList RegistroAbatePeca;
+// A weighing of this order that recorded the label, its side written either
+// way (:ETIQUETA, :ETIQUETA_LETRA, :ID_ORDEM_PRODUCAO).
+extern const QStringList EtiquetaPesadaNaOrdem;
 // A hanger (:ID_GANCHEIRA) and the box numbers it holds.
 extern const QStringList VerificaGancheira;
 extern const QStringList EtiquetasGancheira;

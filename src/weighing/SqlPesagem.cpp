@@ -518,13 +518,18 @@ SELECT TALVO_PCP.PKG_REGRA_QUARTEIO_AUTOMATICO_PRODUTO_QUARTEIO_AUTOMATICO(:SEQU
 
 // The box a piece comes from: a quartering of the carcass read, or the box read.
 const QStringList CaixaDaPeca = LinhasSql(R"(
-SELECT LE.ID_LOTE_ENTRADA FROM TALVO_PCP.QUARTEIO Q
+SELECT LE.ID_LOTE_ENTRADA, LE.NUMERO_CAIXA FROM TALVO_PCP.QUARTEIO Q
   JOIN TALVO_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
  WHERE Q.DATA_ESTORNO IS NULL AND NVL(LE.EXPEDIDO, 0) = 0 AND NVL(LE.CANCELADO, 0) = 0
    AND ((Q.TIPO_PECA IS NOT NULL AND Q.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE
          AND Q.TIPO_PECA = :TIPO_PECA AND Q.BANDA = :BANDA)
         OR (Q.TIPO_PECA IS NULL AND LE.NUMERO_CAIXA = :NUMERO_CAIXA))
- ORDER BY LE.ID_LOTE_ENTRADA DESC LIMIT 1
+ ORDER BY CASE WHEN Q.TIPO_PECA IS NOT NULL THEN 1 ELSE 2 END, LE.ID_LOTE_ENTRADA DESC LIMIT 1
+)");
+
+// A piece of a hook: its box takes its share of the hook's tare.
+const QStringList TaraGancheiraCaixa = LinhasSql(R"(
+UPDATE TALVO_PCP.LOTE_ENTRADA SET TARA_TOTAL = COALESCE(CAST(:TARA_GANCHEIRA AS NUMERIC), 0) WHERE ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA
 )");
 
 const QStringList PesoBrutoEmbalagem = LinhasSql(R"(
@@ -776,6 +781,7 @@ std::vector<TInstrucao> Instrucoes()
     INCLUI(DadosProduto);
     INCLUI(QuarteioAutomatico);
     INCLUI(CaixaDaPeca);
+    INCLUI(TaraGancheiraCaixa);
     INCLUI(PesoBrutoEmbalagem);
     INCLUI(FamiliaDaPeca);
     INCLUI(FamiliaDaOrdem);

@@ -68,6 +68,7 @@ extern const QStringList TravaOrdem;
 extern const QStringList DadosProduto;
 extern const QStringList QuarteioAutomatico;
 extern const QStringList CaixaDaPeca;
+extern const QStringList TaraGancheiraCaixa;
 extern const QStringList PesoBrutoEmbalagem;
 extern const QStringList FamiliaDaPeca;
 extern const QStringList FamiliaDaOrdem;

@@ -13,6 +13,7 @@
 #include "U_Mensagem.h"
 #include "U_MensagemPadrao.h"
 #include "U_MensagensPesagemDesossa.h"
+#include "U_PesagemDesossaLeituraEtiqueta.h"
 #include "U_PesagemQuarteioImpressora.h"
 
 #include <QApplication>
@@ -694,6 +695,7 @@ void TF_PesagemDesossaDetalhe::conectaSessao()
     connect(s, &TSessaoPesagem::pesagensMudaram, this, [this] { mostraPesagens(); });
     connect(s, &TSessaoPesagem::foco, this, [this](TCampo campo) { focaliza(campo); });
     connect(s, &TSessaoPesagem::pesoConfirmado, this, [this] { Timer1->start(); });
+    connect(s, &TSessaoPesagem::resumoMudou, this, [this] { mostraResumo(); });
 }
 
 void TF_PesagemDesossaDetalhe::FormShow()

@@ -6,6 +6,9 @@
 
 #include "C_DetailGrid5.h"
 #include "SessaoPesagem.h"
+#include "U_PesagemDesossaLeituraEtiqueta.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -163,6 +166,8 @@ public:
     TSessaoPesagem& sessao() { return *sessao_; }
     TDispositivosBalanca& dispositivos() { return sessao_->dispositivos(); }
     TF_PesagemQuarteioImpressora* impressora() const { return F_PesagemQuarteioImpressora; }
+    // The window of the hook's labels while they are read; null otherwise.
+    TF_PesagemDesossaLeituraEtiqueta* resumoEtiquetas() const { return F_PesagemDesossaLeituraEtiqueta; }
     // The return-weighing screen, shown modally by "&Retornar Matéria-Prima"
     // while this screen's devices are closed.
     void defineRetornoMateriaPrima(std::function<void(TF_PesagemDesossaDetalhe&)> retorno);
@@ -187,6 +192,7 @@ private:
     void mostraLeitura();
     void mostraListas();
     void mostraPesagens();
+    void mostraResumo();
     void focaliza(TCampo campo);
     // Whether a key's button is on the screen for its key.
     bool teclaNaTela(const QToolButton* botao) const;
@@ -199,6 +205,7 @@ private:
     std::unique_ptr<Apresentacao> apresentacao_;
     std::unique_ptr<TSessaoPesagem> sessao_;
     TF_PesagemQuarteioImpressora* F_PesagemQuarteioImpressora = nullptr;
+    QPointer<TF_PesagemDesossaLeituraEtiqueta> F_PesagemDesossaLeituraEtiqueta;
     std::function<void(TF_PesagemDesossaDetalhe&)> retornoMateriaPrima_;
     QString corLiquido_;  // the net display's colour last painted
 };

@@ -7,6 +7,7 @@
 #include "GradeDados.h"
 #include "HabilitaControles.h"
 #include "NumEdit.h"
+#include "U_PesagemDesossaLeituraEtiqueta.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -347,6 +348,29 @@ void TF_PesagemDesossaDetalhe::focaliza(TCampo campo)
     case TCampo::Especie: destino = DBLookupComboBox1; break;
     }
     destino->setFocus();
+}
+
+// The hook's labels: their window comes with the first label, shows the
+// summary, hides once every piece has its label and goes with the weighing.
+void TF_PesagemDesossaDetalhe::mostraResumo()
+{
+    const TResumoEtiquetas* resumo = sessao_->resumo();
+    if (!resumo) {
+        // Cancel may come from the window's own button: it goes once that returned.
+        if (F_PesagemDesossaLeituraEtiqueta) {
+            F_PesagemDesossaLeituraEtiqueta->hide();
+            F_PesagemDesossaLeituraEtiqueta->deleteLater();
+            F_PesagemDesossaLeituraEtiqueta = nullptr;
+        }
+        return;
+    }
+    if (!F_PesagemDesossaLeituraEtiqueta)
+        F_PesagemDesossaLeituraEtiqueta = new TF_PesagemDesossaLeituraEtiqueta(*sessao_, this);
+    F_PesagemDesossaLeituraEtiqueta->mostra(*resumo);
+    if (resumo->visivel() && !F_PesagemDesossaLeituraEtiqueta->isVisible())
+        F_PesagemDesossaLeituraEtiqueta->show();
+    else if (!resumo->visivel() && F_PesagemDesossaLeituraEtiqueta->isVisible())
+        F_PesagemDesossaLeituraEtiqueta->hide();
 }
 
 } // namespace talvo

@@ -148,7 +148,7 @@ TEST_F(DemoPlant, SequencesArePastTheDemosIds)
     };
     const Sequence sequences[] = {
         {"talvo_pcp.sq_lote_entrada", "SELECT max(id_lote_entrada) FROM talvo_pcp.lote_entrada"},
-        {"talvo_pcp.sq_numero_caixa", "SELECT max(numero_caixa::numeric) FROM talvo_pcp.lote_entrada"},
+        {"talvo_pcp.sq_numero_caixa", "SELECT max(numero_caixa::numeric) FROM talvo_pcp.lote_entrada WHERE numero_caixa ~ '^[0-9]+$'"},
         {"talvo_pcp.sq_quarteio", "SELECT max(id_quarteio) FROM talvo_pcp.quarteio"},
         {"talvo_pcp.sq_controle_parada_producao", "SELECT max(id_controle_parada_producao) FROM talvo_pcp.controle_parada_producao"},
         {"talvo_pcp.sq_historico_horas_tabela_pcp", "SELECT max(id_historico_horas_tabela_pcp) FROM talvo_pcp.historico_horas_tabela_pcp"},

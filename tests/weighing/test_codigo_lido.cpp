@@ -78,6 +78,40 @@ TEST(CodigoLido, TheBoxNumberIsCutByTheLayoutOfTheCodesLength)
         EXPECT_EQ(NumeroCaixa(QString::fromLatin1(c.codigo), c.layout, c.comFabrica), c.numero) << c.codigo;
 }
 
+// A traceability label's side as a letter or a digit: one piece, two spellings.
+TEST(CodigoLido, TheSideOfATraceabilityLabelAsADigitAndAsALetter)
+{
+    struct Caso {
+        const char* codigo;
+        const char* digito;
+        const char* letra;
+    };
+    for (const Caso& c : {Caso{"R1000000000007A1", "R100000000000711", "R1000000000007A1"},
+                          Caso{"R1000000000007B3", "R100000000000723", "R1000000000007B3"},
+                          Caso{"R100000000000721", "R100000000000721", "R1000000000007B1"},
+                          Caso{"R1000000000007A1XYZ", "R100000000000711", "R1000000000007A1"},
+                          // Not a side: the code stays as it is, whatever follows.
+                          Caso{"R100000000000701", "R100000000000701", "R100000000000701"},
+                          Caso{"R1000000000007a1", "R1000000000007a1", "R1000000000007a1"},
+                          Caso{"R10000000000071", "R10000000000071", "R1000000000007A"},
+                          Caso{"R1", "R1", "R1"}}) {
+        SCOPED_TRACE(c.codigo);
+        const QString codigo = QString::fromLatin1(c.codigo);
+        const TFormasEtiqueta formas = FormasEtiquetaRastreabilidade(codigo);
+        EXPECT_EQ(formas.digito, QString::fromLatin1(c.digito));
+        EXPECT_EQ(formas.letra, QString::fromLatin1(c.letra));
+        EXPECT_EQ(BandaComoDigito(codigo), formas.digito);
+    }
+    struct Campo {
+        int banda;
+        int peca;
+        const char* campo;
+    };
+    for (const Campo& c : {Campo{1, 1, "A1"}, Campo{1, 3, "A3"}, Campo{2, 2, "B2"}, Campo{0, 1, ""}, Campo{3, 1, ""},
+                           Campo{1, 0, ""}, Campo{2, 4, ""}})
+        EXPECT_EQ(CampoPecaLida(c.banda, c.peca), QString::fromLatin1(c.campo)) << c.banda << "/" << c.peca;
+}
+
 // Emptying the reversals' label keeps what is being reversed and the production date.
 TEST(Etiqueta, LimparEtiquetaKeepsTheReversalKindAndTheProductionDate)
 {

@@ -552,7 +552,8 @@ TEST_F(SessaoVersao2, TheBoxSetsTheProductAndAShortTraceabilityCodeIsInvalid)
     EXPECT_EQ(s.tela().produto, QStringLiteral("4001"));
     EXPECT_EQ(s.forma(), feBalanca);
     EXPECT_EQ(operador.mensagens,
-              QStringList{QStringLiteral("Leitura de etiqueta de rastreabilidade ainda não disponível neste terminal!")});
+              QStringList{QStringLiteral("Operação não permitida!\rPara ler etiqueta da Rastreabilidade é necessário "
+                                         "informar a forma entrada \"Leitor e Balança\"!")});
     EXPECT_EQ(pesagens(), antes);
     operador.mensagens.clear();
     operador.tamanhos.clear();
@@ -657,35 +658,27 @@ TEST_F(SessaoValidacaoCaixa, ABoxIsLoadedWithoutRecordingAndAWeighedBoxIsRefused
 }
 
 // Stock-control version 1: a slaughter label whose side is 1 or 2 ("A" or
-// "B" alike) is a piece for the traceability reading; side 0 is read as a box.
+// "B" alike) is a piece for the traceability reading, which opens the
+// weighing for the scale; side 0 is read as a box, here one without quartering.
 class SessaoRastreabilidadeV1 : public SessaoLeituraTest {};
 TEST_F(SessaoRastreabilidadeV1, TheSideDecidesBetweenThePieceAndTheBox)
 {
-    // Codes of 16 characters carry the whole box number.
-    db().exec("INSERT INTO talvo_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao)"
-              " VALUES (3, 16, 'Etiqueta de quarto')");
-    db().exec("INSERT INTO talvo_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras,"
-              " id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos) VALUES (4, 3, 'NUMERO_CAIXA', 1, 16)");
-    const QString peca = QStringLiteral("Leitura de etiqueta de rastreabilidade ainda não disponível neste terminal!");
+    db().exec("INSERT INTO talvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,"
+              " codigo_almoxarifado, cancelado, expedido, liberado, especie_movimento, data_validade, id_parametro_lote)"
+              " VALUES (910, 'R100000000000701', 101, 80.2, 1, 1, 0, 0, 1, 'QUA', current_date + 8, 1)");
     struct Caso {
         const char* codigo;
-        QString mensagem;
+        QString mensagem;  // empty: the piece is read
     };
-    int id = 910;
-    for (const Caso& c : {Caso{"R1000000000003A1", peca}, Caso{"R100000000000321", peca},
-                          Caso{"R100000000000301", QStringLiteral("A Etiqueta lida não foi localizada no sistema!")}}) {
+    for (const Caso& c : {Caso{"R1000000000007A1", QString()}, Caso{"R100000000000711", QString()},
+                          Caso{"R100000000000701", QStringLiteral("A Etiqueta lida não foi localizada no sistema!")}}) {
         SCOPED_TRACE(c.codigo);
-        db().exec("INSERT INTO talvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,"
-                  " codigo_almoxarifado, cancelado, expedido, liberado, especie_movimento, data_validade, id_parametro_lote)"
-                  " VALUES (" + std::to_string(id++) + ", '" + c.codigo + "', 101, 80.2, 1, 1, 0, 0, 1, 'QUA',"
-                  " current_date + 8, 1)");
-        TSessaoPesagem& s = abre(10011);
+        TSessaoPesagem& s = abre(10021);
         s.EscolheForma(feLeitorBalanca);
-        s.DigitaProduto(QStringLiteral("1001"));
-        s.SaiProduto();
         operador.mensagens.clear();
         digita(QString::fromLatin1(c.codigo));
-        EXPECT_EQ(operador.mensagens, QStringList{c.mensagem});
+        EXPECT_EQ(operador.mensagens, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+        EXPECT_EQ(s.leitura().LeuEtiquetaRastreabilidade, c.mensagem.isEmpty());
     }
 }
 
