@@ -7,6 +7,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,83 @@ TEST_F(TelaLeitor, ASerialReadersCodeIsRecordedAndTheSameCodeAgainIsRefused)
     EXPECT_EQ(pesagens(), antes + 1);
     EXPECT_TRUE(leitor.waitForFinished(Prazo)) << "the reader sent both codes";
     EXPECT_EQ(leitor.exitCode(), 0);
+}
+
+// The labels of a hook's pieces on the EU order 10021, typed by a keyboard
+// reader: the window "Etiquetas Lidas" appears on top with its counters,
+// takes the next labels in its own entry, refuses OK and its frame while
+// labels are missing, and goes with Cancel.
+class TelaResumoEtiquetas : public TelaPesagemTest {};
+TEST_F(TelaResumoEtiquetas, TheWindowCollectsTheHooksLabelsUntilCancelled)
+{
+    TF_PesagemDesossaDetalhe& tela = abre(1, 10021);
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    if (!tela.rbFormaEntrada[feLeitorBalanca]->isChecked())
+        formaEntrada(feLeitorBalanca);
+    if (!tela.CheckBox2->isChecked())
+        tela.CheckBox2->click();
+    tela.cbGancheira->click();
+    ASSERT_TRUE(tela.cbGancheira->isChecked());
+    tela.SpinGancheira->setValue(3);
+    const auto lidas = [&] {
+        const TF_PesagemDesossaLeituraEtiqueta* r = tela.resumoEtiquetas();
+        return r ? (r->lblGancheira->text() + QLatin1Char('/') + r->lblLidas->text() + QLatin1Char('/') +
+                    r->lblRestantes->text())
+                       .toStdString()
+                 : std::string("<none>");
+    };
+    tela.Edit6->setFocus();
+    QTest::keyClicks(tela.Edit6, QStringLiteral("R100000000000711"));
+    QTest::keyClick(tela.Edit6, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tela.resumoEtiquetas() && tela.resumoEtiquetas()->isVisible(); }, Prazo))
+        << textosVistos().join(QStringLiteral(" | ")).toStdString();
+    TF_PesagemDesossaLeituraEtiqueta& resumo = *tela.resumoEtiquetas();
+    EXPECT_EQ(resumo.windowTitle(), QStringLiteral("Etiquetas Lidas"));
+    EXPECT_TRUE(resumo.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(resumo.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(resumo.isModal());
+    EXPECT_EQ(lidas(), "003/001/002");
+    ASSERT_EQ(resumo.grdEtq->rowCount(), 1);
+    EXPECT_EQ(resumo.grdEtq->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(resumo.grdEtq->item(0, 1)->text(), QStringLiteral("R100000000000711"));
+    // The keyboard reader types into the window's own entry now.
+    EXPECT_TRUE(resumo.cbCodBarManual->isChecked());
+    EXPECT_FALSE(resumo.cbCodBarManual->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resumo.edtCodBarManual->hasFocus(); }, Prazo));
+
+    QTest::keyClicks(resumo.edtCodBarManual, QStringLiteral("r100000000000721"));
+    EXPECT_EQ(resumo.edtCodBarManual->text(), QStringLiteral("R100000000000721")) << "codes in upper case";
+    QTest::keyClick(resumo.edtCodBarManual, Qt::Key_Return);
+    EXPECT_EQ(lidas(), "003/002/001");
+    EXPECT_TRUE(resumo.edtCodBarManual->text().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resumo.edtCodBarManual->hasFocus(); }, Prazo)) << "ready for the next";
+
+    // The hook's count raised on the screen shows at once.
+    tela.SpinGancheira->setValue(4);
+    EXPECT_EQ(lidas(), "004/002/002");
+    tela.SpinGancheira->setValue(3);
+
+    // A refused label stays in the entry to be corrected.
+    QTest::keyClicks(resumo.edtCodBarManual, QStringLiteral("R100000000000721"));
+    QTest::keyClick(resumo.edtCodBarManual, Qt::Key_Return);
+    EXPECT_EQ(textosVistos(), QStringList{QStringLiteral("Etiqueta já Lida!")});
+    EXPECT_EQ(resumo.edtCodBarManual->text(), QStringLiteral("R100000000000721"));
+    EXPECT_EQ(lidas(), "003/002/001");
+
+    resumo.SpeedButton2->click();
+    resumo.close();
+    EXPECT_EQ(textosVistos().mid(1),
+              (QStringList{QStringLiteral("Foram lidas 2 etiquetas. Porém foi informado 3 peças na gancheira!\n"
+                                          "Cancele a operação ou complete a leitura!"),
+                           QStringLiteral("Você deve confirmar no botão \"OK\" ou cancelar o processo no botão "
+                                          "\"Cancela\" para sair desse tela!")}));
+    EXPECT_TRUE(resumo.isVisible()) << "the reading goes on";
+
+    resumo.SpeedButton1->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tela.resumoEtiquetas() == nullptr; }, Prazo));
+    EXPECT_EQ(tela.sessao().resumo(), nullptr);
+    EXPECT_TRUE(tela.cbGancheira->isEnabled());
 }
 
 } // namespace
