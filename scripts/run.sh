@@ -6,13 +6,15 @@
 # standalone host, logged in as the demo operator. Labels go to
 # data/terminal/etiquetas.prn.
 #
-#   scripts/run.sh [--reset] [--demo [balanca|leitor]] [host options]
+#   scripts/run.sh [--reset] [--demo [balanca|leitor|rastreabilidade]] [host options]
 #     --reset            recreate the demo plant from db/
 #     --demo             no window needed: play typical weighings through the
 #                        screens on Qt's offscreen platform and print the order,
 #                        the weighing recorded and its label — the scale's
-#                        ("balanca") and a box label read in "Leitor" ("leitor");
-#                        both unless one is named
+#                        ("balanca"), a box label read in "Leitor" ("leitor") and
+#                        a hindquarter's traceability label read in "Leitor e
+#                        Balança", then weighed ("rastreabilidade"); all unless
+#                        one is named
 #     --language 1|2|3   Portuguese, Spanish, English
 #     --non-modal        open the screen without the clock check
 #
@@ -31,7 +33,7 @@ for ((i = 0; i < ${#args[@]}; i++)); do
     --reset) reset=(--reset) ;;
     --demo)
       demo=1
-      if [[ "${args[i + 1]:-}" == balanca || "${args[i + 1]:-}" == leitor ]]; then
+      if [[ "${args[i + 1]:-}" =~ ^(balanca|leitor|rastreabilidade)$ ]]; then
         host_options+=(--scenario "${args[i + 1]}")
         ((i += 1))
       fi

@@ -3,11 +3,13 @@
 #include "ConsultaHost.h"
 #include "RoteiroTelas.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTextStream>
 #include <QToolButton>
@@ -117,25 +119,75 @@ int joga(PGconn* conn, const std::function<void()>& abreTela, OrdemRoteiro pesag
     return pesagens.empty() ? 1 : 0;
 }
 
-// The deboning line, O.P. 1001, product 1001: the scale's next piece,
-// after it has shown an empty scale; automatic weighing confirms it by itself.
+// The scale's next piece, after it has shown an empty scale: automatic
+// weighing confirms it by itself, otherwise F5.
+void ConfirmaPesoDaBalanca(Roteiro& r, QWidget*& tela)
+{
+    r.passo(QStringLiteral("peso da balança"), [&tela] {
+        return Controle<QToolButton>(tela, QStringLiteral("B_Confirma"))->isEnabled() ||
+               Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible();
+    });
+    r.acao(QStringLiteral("F5"), [&tela] {
+        // Automatic weighing may have recorded it already.
+        if (Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible())
+            return;
+        imprime(QStringLiteral("Peso tomado da balança: %1 kg").arg(Controle<QLineEdit>(tela, QStringLiteral("Edit2"))->text()));
+        Tecla(tela, Qt::Key_F5);
+    });
+    r.passo(QStringLiteral("Peso Confirmado!"), [&tela] { return Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible(); });
+}
+
+// The deboning line, O.P. 1001, product 1001: the scale's next piece.
 int demonstraBalanca(PGconn* conn, const std::function<void()>& abreTela)
 {
     imprime(QStringLiteral("== Pesagem na balança =="));
-    return joga(conn, abreTela, {1, QDate(), 1001, QStringLiteral("1001")}, true, [](Roteiro& r, QWidget*& tela) {
-        r.passo(QStringLiteral("peso da balança"), [&tela] {
-            return Controle<QToolButton>(tela, QStringLiteral("B_Confirma"))->isEnabled() ||
-                   Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible();
+    return joga(conn, abreTela, {1, QDate(), 1001, QStringLiteral("1001")}, true, ConfirmaPesoDaBalanca);
+}
+
+// The deboning line, the EU O.P. 1002, in "Leitor e Balança": a hindquarter's
+// traceability label typed by the keyboard reader opens the weighing, the
+// scale's next piece records it with its slaughter record and side, its
+// quarter box leaves the stock and the record marks the piece read.
+int demonstraRastreabilidade(PGconn* conn, const std::function<void()>& abreTela)
+{
+    imprime(QStringLiteral("== Etiqueta de rastreabilidade no leitor e balança =="));
+    const Linhas pecas = Consulta(conn,
+                                  "SELECT le.numero_caixa, q.id_registro_abate"
+                                  "  FROM talvo_pcp.lote_entrada le"
+                                  "  JOIN talvo_pcp.quarteio q ON q.id_lote_entrada = le.id_lote_entrada AND q.data_estorno IS NULL"
+                                  "  JOIN talvo_ven.produto pr ON pr.sequencial_produto = le.sequencial_produto"
+                                  " WHERE pr.codigo_produto = '1001' AND le.numero_caixa LIKE 'R%'"
+                                  "   AND nvl(le.cancelado, 0) = 0 AND nvl(le.expedido, 0) = 0"
+                                  " ORDER BY le.id_lote_entrada LIMIT 1",
+                                  {});
+    if (pecas.empty()) {
+        imprime(QStringLiteral("Nenhum traseiro com etiqueta de rastreabilidade em estoque: recrie a planta de demonstração (--reset)."));
+        return 1;
+    }
+    const QString etiqueta = pecas.front()[0];
+    const QByteArray registro = pecas.front()[1].toUtf8();
+    imprime(QStringLiteral("Etiqueta %1 (registro de abate %2)").arg(etiqueta, pecas.front()[1]));
+    const int resultado =
+        joga(conn, abreTela, {1, QDate(), 1002, QStringLiteral("1001")}, false, [etiqueta](Roteiro& r, QWidget*& tela) {
+            r.acao(QStringLiteral("Leitor e Balança"), [&tela] {
+                if (auto* forma = Controle<QRadioButton>(tela, QStringLiteral("rbFormaEntrada3")); !forma->isChecked())
+                    forma->click();
+                if (auto* manual = Controle<QCheckBox>(tela, QStringLiteral("CheckBox2")); !manual->isChecked())
+                    manual->click();
+            });
+            r.passo(QStringLiteral("entrada da etiqueta"),
+                    [&tela] { return Controle<QLineEdit>(tela, QStringLiteral("Edit6"))->isEnabled(); });
+            r.acao(QStringLiteral("etiqueta lida"), [&tela, etiqueta] { Digita(tela, QStringLiteral("Edit6"), etiqueta); });
+            ConfirmaPesoDaBalanca(r, tela);
         });
-        r.acao(QStringLiteral("F5"), [&tela] {
-            imprime(QStringLiteral("Peso tomado da balança: %1 kg")
-                        .arg(Controle<QLineEdit>(tela, QStringLiteral("Edit2"))->text()));
-            if (!Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible())
-                Tecla(tela, Qt::Key_F5);
-        });
-        r.passo(QStringLiteral("Peso Confirmado!"),
-                [&tela] { return Controle<QLabel>(tela, QStringLiteral("Label28"))->isVisible(); });
-    });
+    const Linhas pecasLidas = Consulta(conn,
+                                       "SELECT concat_ws(' ', CASE WHEN a1 = 1 THEN 'A1' END, CASE WHEN a2 = 1 THEN 'A2' END,"
+                                       "                 CASE WHEN a3 = 1 THEN 'A3' END, CASE WHEN b1 = 1 THEN 'B1' END,"
+                                       "                 CASE WHEN b2 = 1 THEN 'B2' END, CASE WHEN b3 = 1 THEN 'B3' END)"
+                                       "  FROM talvo_pec.registro_abate WHERE id_registro_abate = $1::numeric",
+                                       {registro});
+    imprime(QStringLiteral("Peças lidas do registro de abate: %1").arg(pecasLidas.empty() ? QString() : pecasLidas.front().front()));
+    return resultado;
 }
 
 // The industrialised-products line, O.P. 2001, in "Leitor": a trimmings box
@@ -184,17 +236,25 @@ int demonstraLeitor(PGconn* conn, const std::function<void()>& abreTela)
 
 int DemonstraPesagem(PGconn* conn, const std::function<void()>& abreTela, const QString& cenario)
 {
-    if (cenario == QLatin1String("balanca"))
-        return demonstraBalanca(conn, abreTela);
-    if (cenario == QLatin1String("leitor"))
-        return demonstraLeitor(conn, abreTela);
-    if (!cenario.isEmpty()) {
-        imprime(QStringLiteral("Cenário desconhecido: %1 (balanca ou leitor).").arg(cenario));
+    using Cenario = int (*)(PGconn*, const std::function<void()>&);
+    const std::vector<std::pair<QString, Cenario>> cenarios = {{QStringLiteral("balanca"), demonstraBalanca},
+                                                              {QStringLiteral("leitor"), demonstraLeitor},
+                                                              {QStringLiteral("rastreabilidade"), demonstraRastreabilidade}};
+    int resultado = 0;
+    bool conhecido = cenario.isEmpty();
+    for (const auto& [nome, demonstra] : cenarios) {
+        if (!cenario.isEmpty() && cenario != nome)
+            continue;
+        conhecido = true;
+        const int r = demonstra(conn, abreTela);
+        if (resultado == 0)
+            resultado = r;
+    }
+    if (!conhecido) {
+        imprime(QStringLiteral("Cenário desconhecido: %1 (balanca, leitor ou rastreabilidade).").arg(cenario));
         return 2;
     }
-    const int balanca = demonstraBalanca(conn, abreTela);
-    const int leitor = demonstraLeitor(conn, abreTela);
-    return balanca != 0 ? balanca : leitor;
+    return resultado;
 }
 
 } // namespace talvo::host

@@ -7,7 +7,8 @@
 //   talvo_host --conninfo "host=... dbname=... user=..." [--language 1|2|3]
 //              [--company N] [--non-modal] [--library PATH] [--demo [--scenario S]]
 // --demo plays typical weighings of the demo plant through the screens (the
-// scale's, a box label read; --scenario balanca|leitor for one) and prints
+// scale's, a box label read, a traceability label read with the scale's
+// weight; --scenario balanca|leitor|rastreabilidade for one) and prints
 // what was recorded and the labels (Demonstracao.h).
 // The password comes from PGPASSWORD or ~/.pgpass, as for any libpq program.
 
@@ -77,7 +78,8 @@ int main(int argc, char** argv)
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Play typical weighings of the demo plant and print what happened."));
     const QCommandLineOption scenario(QStringLiteral("scenario"),
-                                      QStringLiteral("With --demo, only this one: balanca (the scale) or leitor (a box label read)."),
+                                      QStringLiteral("With --demo, only this one: balanca (the scale), leitor (a box label read) or "
+                                                     "rastreabilidade (a traceability label and the scale)."),
                                       QStringLiteral("name"));
     options.addOptions({conninfo, language, company, nonModal, library, demo, scenario});
     options.process(*app);

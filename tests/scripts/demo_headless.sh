@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The headless demonstration (scripts/run.sh --demo) on a copy of the demo
 # plant, with a scale simulator of its own: it must print, for the scale's
-# weighing and for the box label read, the weighing it recorded and the
-# label that weighing printed.
+# weighing, for the box label read and for the traceability label read and
+# weighed, the weighing it recorded and the label that weighing printed.
 #   demo_headless.sh BUILD_DIR
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -52,4 +52,11 @@ grep -q "^O.P. 2001 (ordem 20011)" "$work/saida.txt" || fail "no order of line 2
 grep -Eq "^  nº 4  24\.850 kg  forma L  usuário OPERADOR  terminal DEMOHEADLESS  .*  etiqueta 00012011$" "$work/saida.txt" \
   || fail "no weighing of the box read"
 grep -q "RASTREABILIDADE DO ABATE" "$work/saida.txt" || fail "no label of the box read"
+# The traceability label: the first hindquarter in stock opens the EU order's
+# weighing, the scale's piece records it, and its record marks the piece read.
+grep -q "^Etiqueta R100000000000711 (registro de abate 1000000000007)$" "$work/saida.txt" || fail "no traceability label to read"
+grep -q "^O.P. 1002 (ordem 10021)" "$work/saida.txt" || fail "no EU order"
+grep -Eq "^  nº 3  45\.200 kg  forma A  usuário OPERADOR  terminal DEMOHEADLESS  .*  etiqueta R100000000000711$" "$work/saida.txt" \
+  || fail "no weighing of the traceability label"
+grep -q "^Peças lidas do registro de abate: A1$" "$work/saida.txt" || fail "the piece is not marked read"
 echo "demonstration OK"
