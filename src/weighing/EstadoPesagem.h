@@ -90,6 +90,7 @@ struct TProdutoSessao {
     double PesoMedioProduto = 0;
     double PesoMinimo = 0;
     double vTaraCarretilha = 0;  // the product's trolley tare
+    double vTaraGancheira = 0;   // the product's own hook tare (0: none)
     double vTaraBalancim = 0;    // the product's balance-bar tare
 };
 
@@ -119,8 +120,10 @@ enum class TCampo { Ordem, Produto, Lote, Peso, Etiqueta, TaraCarretilha, TaraGa
 struct TRecusa {
     QString texto;
     int tamanho = 20;
-    // The large message of the floor, or the standard message form (no sound of its own).
-    enum class Forma { Grande, Padrao } forma = Forma::Grande;
+    // The large message of the floor; the large message form with its caption
+    // panel and only its first button; or the weighing message form, without
+    // its release (its Cancel writes the weighing log).
+    enum class Forma { Grande, Formulario, Pesagem } forma = Forma::Grande;
     bool som = true;        // the error sound first
     bool gancheira = true;  // marks erroEtqGancheira while a hook's labels are read
     // Before the message: F1 closes the weighing; the focus goes to a field.

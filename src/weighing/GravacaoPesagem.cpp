@@ -49,12 +49,14 @@ void executa(const QStringList& sql)
     q.execSql();
 }
 
-TRecusa formulario(const QString& texto, int tamanho)
+// A refusal in one of the message forms: the large form ("form N") or the
+// weighing message form ("message form").
+TRecusa recusaEm(TRecusa::Forma forma, const QString& texto, int tamanho)
 {
     TRecusa r;
     r.texto = texto;
     r.tamanho = tamanho;
-    r.forma = TRecusa::Forma::Padrao;
+    r.forma = forma;
     return r;
 }
 
@@ -189,7 +191,7 @@ void TGravacaoPesagem::gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l
         v[QStringLiteral("FORMA_ENTRADA")] = CodigoFormaEntrada(e.forma);
         if (e.taras.carretilha < 0 || e.taras.gancheira < 0) {
             const bool gancheira = e.taras.gancheira < 0;
-            TRecusa r = formulario(gancheira ? tr("Valor da tara gancheira não pode ser menor que zero!")
+            TRecusa r = recusaEm(TRecusa::Forma::Formulario, gancheira ? tr("Valor da tara gancheira não pode ser menor que zero!")
                                              : tr("Valor da tara carretilha não pode ser menor que zero!"),
                                    20);
             r.foco = gancheira ? TCampo::TaraGancheira : TCampo::TaraCarretilha;
@@ -328,7 +330,7 @@ void TGravacaoPesagem::preparaQuarteio(const TEntradaGravacao& e, const TLeitura
     bruto.open();
     const double taraTotal = bruto.fieldByName(QStringLiteral("TARA_TOTAL")).asFloat();
     if (taraTotal < 0)
-        throw Recusada{formulario(tr("Valor da tara do produto não pode ser menor que zero! Verifique no "
+        throw Recusada{recusaEm(TRecusa::Forma::Formulario, tr("Valor da tara do produto não pode ser menor que zero! Verifique no "
                                                  "cadastro do produto as embalagens cadastradas, embalagem individual e "
                                                  "coletiva!"),
                                   20)};
@@ -370,7 +372,7 @@ void TGravacaoPesagem::verificaFamiliaRendimento(const TEntradaGravacao& e, cons
         const QString fim = peca == 1   ? tr(" não pertence a família do Traseiro!. Verifique nos Parâmetros de Rendimento!!")
                             : peca == 2 ? tr(" não pertence a família da PA!. Verifique nos Parâmetros de Rendimento!!")
                                         : tr(" não pertence a família do Dianteiro!. Verifique nos Parâmetros de Rendimento!!");
-        throw Recusada{formulario(tr("O produto ") + e.produto + QStringLiteral(" - ") +
+        throw Recusada{recusaEm(TRecusa::Forma::Pesagem, tr("O produto ") + e.produto + QStringLiteral(" - ") +
                                       produto.fieldByName(QStringLiteral("DESCRICAO")).asString() + fim,
                                   14)};
     }
@@ -386,7 +388,7 @@ void TGravacaoPesagem::verificaFamiliaRendimento(const TEntradaGravacao& e, cons
     q.open();
     if (!q.isEmpty())
         return;
-    TRecusa r = formulario(tr("Produto não permitido porque não pertence à Família ") +
+    TRecusa r = recusaEm(TRecusa::Forma::Pesagem, tr("Produto não permitido porque não pertence à Família ") +
                                contexto_.ordem(QStringLiteral("DESC_FAMILIA")).toString() + QLatin1Char('!'),
                            12);
     r.fechaSessao = true;
@@ -410,7 +412,7 @@ void TGravacaoPesagem::verificaCaixaExpedida(const TEntradaGravacao& e, const TL
     q.open();
     if (q.isEmpty())
         return;
-    TRecusa r = formulario(tr("Esta etiqueta ja foi expedida no sistema!!"), 20);
+    TRecusa r = recusaEm(TRecusa::Forma::Formulario, tr("Esta etiqueta ja foi expedida no sistema!!"), 20);
     r.limpaEtiqueta = e.leituraManual;
     throw Recusada{r};
 }
@@ -466,7 +468,7 @@ void TGravacaoPesagem::imprimeEtiquetas(const QString& porta, std::vector<TRecus
                                         std::vector<std::shared_ptr<const SaidaEtiqueta>>* adiadas)
 {
     const auto aviso = [&](const QString& texto) {
-        TRecusa r = formulario(texto, 15);
+        TRecusa r = recusaEm(TRecusa::Forma::Formulario, texto, 15);
         r.som = false;
         r.gancheira = false;
         avisos.push_back(r);

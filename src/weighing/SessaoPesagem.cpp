@@ -80,9 +80,12 @@ void TApresentacaoAdiavel::mensagemGrande(const QString& texto, int tamanho)
     mostra([this, texto, tamanho] { destino_.mensagemGrande(texto, tamanho); });
 }
 
-void TApresentacaoAdiavel::mensagemPadrao(const QString& texto, int tamanho, bool som)
+bool TApresentacaoAdiavel::liberaPeso(const PedidoLiberacao& pedido)
 {
-    mostra([this, texto, tamanho, som] { destino_.mensagemPadrao(texto, tamanho, som); });
+    if (pedido.liberavel)
+        return destino_.liberaPeso(pedido);
+    mostra([this, pedido] { destino_.liberaPeso(pedido); });
+    return false;
 }
 
 void TApresentacaoAdiavel::aviso(const QString& titulo, const QString& texto, Interacao::Icone icone)

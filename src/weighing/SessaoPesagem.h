@@ -44,16 +44,17 @@ public:
     virtual void mensagem(const QString& texto, int tamanho) = 0;
     // The same large form with its caption panel and only its first button.
     virtual void mensagemGrande(const QString& texto, int tamanho) = 0;
-    // The standard message form, with the error sound when som.
-    virtual void mensagemPadrao(const QString& texto, int tamanho, bool som) = 0;
     // A message box with a title.
     virtual void aviso(const QString& titulo, const QString& texto, Interacao::Icone icone) = 0;
-    // A weight outside the product's limits: true when a supervisor releases it.
+    // The weighing message form: a weight outside the product's limits, true
+    // when a supervisor releases it; or a refusal (liberavel false), never released.
     struct PedidoLiberacao {
-        QString texto;         // shown at font size 16
+        QString texto;
+        int tamanho = 16;
         QVariant idPesagem;    // the grid's selected weighing
         QVariant idOrdem;
         QString log;           // what the log records
+        bool liberavel = true;
     };
     virtual bool liberaPeso(const PedidoLiberacao& pedido) = 0;
     // The label printer's port.
@@ -74,10 +75,9 @@ public:
 
     void mensagem(const QString& texto, int tamanho) override;
     void mensagemGrande(const QString& texto, int tamanho) override;
-    void mensagemPadrao(const QString& texto, int tamanho, bool som) override;
     void aviso(const QString& titulo, const QString& texto, Interacao::Icone icone) override;
-    // A question cannot wait.
-    bool liberaPeso(const PedidoLiberacao& pedido) override { return destino_.liberaPeso(pedido); }
+    // A question cannot wait; a refusal in the weighing message form can.
+    bool liberaPeso(const PedidoLiberacao& pedido) override;
     QString portaEtiquetas() override { return destino_.portaEtiquetas(); }
     void som(bool erro) override;
 
@@ -365,6 +365,7 @@ private:
     void setTaraRecipiente();
     void ajustaTarasAoProduto();
     // Product and lot.
+    void recusaProduto(const QString& texto, bool mostra);
     void AbreLote();
     bool loteValido();
     // The reset of a refused read.
@@ -373,9 +374,12 @@ private:
     bool leitorTeclado() const;
     void marcaRecusa(bool som = true, bool gancheira = true);
     void recusa(const QString& texto, int tamanho, bool som = true, bool gancheira = true);
-    void recusaFormulario(const QString& texto, int tamanho);
+    // A refusal in the weighing message form, without its release.
+    void recusaMensagemPesagem(const QString& texto, int tamanho);
     // A refusal the recording answered with: its marks, its actions and its message.
     void aplicaRecusa(const TRecusa& r);
+    // A refusal's message, where its form says.
+    void mostraRecusa(const TRecusa& r);
     bool VerificaProdutoRecepcao(const QString& codigoProduto, const QVariant& idOrdemProducao,
                                  const QVariant& idTabelaPcp);
     bool ConfereDataAbateEtiqueta();
@@ -516,6 +520,7 @@ private:
     double pesoPeca_ = 0;
     double idPesagem_ = 0;          // the weighing id reserved
     QString Mensagem;               // the log text of the weighing message
+    QString recusaProduto_;         // the refusal of the product typed, while it stands
     bool emGancheira_ = false;      // the hook box's handler is running
 
     // Codes read.

@@ -41,10 +41,38 @@ void TSessaoPesagem::recusa(const QString& texto, int tamanho, bool som, bool ga
     apresentacao_.mensagem(texto, tamanho);
 }
 
-void TSessaoPesagem::recusaFormulario(const QString& texto, int tamanho)
+void TSessaoPesagem::recusaMensagemPesagem(const QString& texto, int tamanho)
 {
+    TRecusa r;
+    r.texto = texto;
+    r.tamanho = tamanho;
+    r.forma = TRecusa::Forma::Pesagem;
     marcaRecusa();
-    apresentacao_.mensagemPadrao(texto, tamanho, false);
+    mostraRecusa(r);
+}
+
+void TSessaoPesagem::mostraRecusa(const TRecusa& r)
+{
+    switch (r.forma) {
+    case TRecusa::Forma::Grande:
+        apresentacao_.mensagem(r.texto, r.tamanho);
+        break;
+    case TRecusa::Forma::Formulario:
+        apresentacao_.mensagemGrande(r.texto, r.tamanho);
+        break;
+    case TRecusa::Forma::Pesagem: {
+        TApresentacaoPesagem::PedidoLiberacao pedido;
+        pedido.texto = r.texto;
+        pedido.tamanho = r.tamanho;
+        pedido.idPesagem = valorPesagem(QStringLiteral("ID_PESAGEM_DESOSSA"));
+        pedido.idOrdem = tela_.ordem;
+        // The log tells what was refused.
+        pedido.log = r.texto.left(250);
+        pedido.liberavel = false;
+        apresentacao_.liberaPeso(pedido);
+        break;
+    }
+    }
 }
 
 void TSessaoPesagem::aplicaRecusa(const TRecusa& r)
@@ -55,10 +83,7 @@ void TSessaoPesagem::aplicaRecusa(const TRecusa& r)
         emit foco(*r.foco);
     marcaRecusa(r.som, r.gancheira);
     mudou();
-    if (r.forma == TRecusa::Forma::Grande)
-        apresentacao_.mensagem(r.texto, r.tamanho);
-    else
-        apresentacao_.mensagemPadrao(r.texto, r.tamanho, false);
+    mostraRecusa(r);
     if (r.limpaEtiqueta) {
         tela_.etiquetaHabilitada = true;
         tela_.etiqueta.clear();
@@ -228,6 +253,11 @@ bool TSessaoPesagem::confirmaVerificacoes()
     const QString produto = tela_.produto.trimmed();
     const QVariant tabela = ordemAtual(QStringLiteral("ID_TABELA_PCP"));
 
+    if (!recusaProduto_.isEmpty()) {
+        recusa(recusaProduto_, 20);
+        return false;
+    }
+
     if (!VerificaProdutoRecepcao(produto, contexto_.ordem(QStringLiteral("ID_ORDEM_PRODUCAO")), tabela)) {
         vUltimoCodigoBarraConfirmado = leitura_.CodBarra;
         return false;
@@ -274,7 +304,7 @@ bool TSessaoPesagem::confirmaVerificacoes()
         return false;
     }
     if (forma < 0) {
-        recusaFormulario(tr("Informe a \"Forma de Entrada\" para continuar !"), 20);
+        recusaMensagemPesagem(tr("Informe a \"Forma de Entrada\" para continuar !"), 20);
         return false;
     }
     if (FormaComLeitor(forma)) {
@@ -320,13 +350,13 @@ bool TSessaoPesagem::confirmaVerificacoes()
         if (tela_.lote.trimmed().isEmpty()) {
             F1();
             emit foco(TCampo::Lote);
-            recusaFormulario(tr("É necessário informar o Lote!!!"), 20);
+            recusaMensagemPesagem(tr("É necessário informar o Lote!!!"), 20);
             return false;
         }
         if (!loteValido()) {
             F1();
             emit foco(TCampo::Lote);
-            recusaFormulario(tr("Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. "
+            recusaMensagemPesagem(tr("Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. "
                                             "Checar Cadastro de Lote!!!"),
                              12);
             return false;
@@ -415,6 +445,7 @@ void TSessaoPesagem::grava()
     switch (r.resultado) {
     case TResultadoGravacao::Resultado::Gravada:
         gravou_ = true;
+        apresentacao_.som(false);
         tela_.mensagemVisivel = false;
         if (e.transacaoPropria) {
             tela_.confirmadoVisivel = true;
@@ -424,9 +455,10 @@ void TSessaoPesagem::grava()
             confirmadoNaLeitura_ = true;
             etiquetasDaLeitura_.insert(etiquetasDaLeitura_.end(), r.etiquetas.begin(), r.etiquetas.end());
         }
-        // The layouts that could not print are told once the weighing is stored.
+        // The layouts that could not print are told once the weighing is
+        // stored; the weighing stands, so they leave no refusal marks.
         for (const TRecusa& aviso : r.avisos)
-            aplicaRecusa(aviso);
+            mostraRecusa(aviso);
         reiniciaLeitura();
         reiniciaPesagem();
         break;
@@ -472,7 +504,6 @@ void TSessaoPesagem::reiniciaLeitura()
 void TSessaoPesagem::reiniciaPesagem()
 {
     const int forma = tela_.forma;
-    apresentacao_.som(false);
     aquisicao_.DescartaPeso();
     if (forma == feManual || forma == feLeitor) {
         emit foco(TCampo::Peso);

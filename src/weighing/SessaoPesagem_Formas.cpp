@@ -116,8 +116,12 @@ void TSessaoPesagem::mudaForma()
             defineGancheira(false);
         } else {
             tela_.pesoVisivel = true;
+            // F1 closes the weighing; where it is disabled ("Leitor e Balança") the closing is the same.
             legendaF1(true);
-            F1();
+            if (habilitado(tela_.f1Habilitado))
+                F1();
+            else
+                fechaSessao();
             tela_.pesoSomenteLeitura = true;
             restringeConfirma();
         }

@@ -270,7 +270,8 @@ bool TSessaoPesagem::recusaTaraNegativa(double tara, const QString& texto, TCamp
 {
     if (tara >= 0)
         return false;
-    apresentacao_.mensagemPadrao(texto, 20, true);
+    apresentacao_.som(true);
+    apresentacao_.mensagemGrande(texto, 20);
     emit foco(campo);
     marcas_.v_erro = true;
     return true;
@@ -336,9 +337,8 @@ void TSessaoPesagem::F8(bool porTecla)
         apresentacao_.aviso(tr("Informação"),
                             tr("A tara da Gancheira foi fixada nos parâmetros com o valor atual!"),
                             Interacao::Icone::Informacao);
-    } else {
-        taras_.gancheira = 0;
     }
+    // Otherwise the hook tare the box gave it: F8 and a click agree.
     taras_.balancim = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("TARA_BALANCIM")).asFloat();
     SaiTaraGancheira();
 }
@@ -370,7 +370,10 @@ void TSessaoPesagem::gancheiraMudou()
     const bool marcada = tela_.gancheira;
     tela_.rotuloTaraGancheiraVisivel = marcada;
     tela_.taraGancheiraVisivel = marcada;
-    taras_.gancheira = marcada ? produto_.vTaraCarretilha : 0;
+    // The product's own hook tare, else its trolley's.
+    taras_.gancheira = !marcada                        ? 0
+                       : produto_.vTaraGancheira > 0 ? produto_.vTaraGancheira
+                                                     : produto_.vTaraCarretilha;
     tela_.contadorHabilitado = marcada;
     if (!marcada)
         tela_.pecasGancheira = 1;

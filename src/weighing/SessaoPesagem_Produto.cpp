@@ -92,6 +92,7 @@ void TSessaoPesagem::descartaLeitura()
 void TSessaoPesagem::SaiProduto()
 {
     const QString codigo = tela_.produto.trimmed();
+    recusaProduto_.clear();
     if (!codigo.isEmpty() && codigo != QLatin1String("0")) {
         produto_.vTaraBalancim = 0;
         marcas_.v_erro = false;
@@ -137,31 +138,27 @@ void TSessaoPesagem::SaiProduto()
         if (Q_Produto.isEmpty()) {
             tela_.f1Habilitado = false;
             if (parametros_.versaoControleEstoque == 2) {
-                if (!marcas_.erroUSB)
-                    apresentacao_.mensagem(tr("Este Produto não está cadastrado como Matéria-Prima na OP ") +
-                                               tabela + tr("! Verifique!"),
-                                           20);
+                recusaProduto(tr("Este Produto não está cadastrado como Matéria-Prima na OP ") + tabela +
+                                  tr("! Verifique!"),
+                              !marcas_.erroUSB);
                 descartaLeitura();
             } else {
-                apresentacao_.mensagem(tr("Este Produto não pertence à Família ") +
-                                           contexto_.ordem(QStringLiteral("DESC_FAMILIA")).toString() +
-                                           tr(" ou não é o produto selecionado na Ordem de Produção!"),
-                                       20);
+                recusaProduto(tr("Este Produto não pertence à Família ") +
+                                  contexto_.ordem(QStringLiteral("DESC_FAMILIA")).toString() +
+                                  tr(" ou não é o produto selecionado na Ordem de Produção!"),
+                              true);
                 emit foco(TCampo::Produto);
             }
-            marcas_.v_erro = true;
             mudou();
             return;
         }
         tela_.descricaoProduto = QStringLiteral("-");
 
         if (!Q_Produto.locate(QStringLiteral("CODIGO_PRODUTO"), codigo)) {
-            apresentacao_.mensagem(tr("O Produto ") + codigo +
-                                       tr(" não está cadastrado como Matéria-Prima na OP ") + tabela +
-                                       tr("! Verifique!"),
-                                   20);
+            recusaProduto(tr("O Produto ") + codigo + tr(" não está cadastrado como Matéria-Prima na OP ") + tabela +
+                              tr("! Verifique!"),
+                          true);
             descartaLeitura();
-            marcas_.v_erro = true;
             emCurso_.ValidandoPallet = false;
             aquisicao_.Arma();
             mudou();
@@ -190,6 +187,7 @@ void TSessaoPesagem::SaiProduto()
             };
             taraProduto(taras_.carretilha, "TARA_CARRETILHA");
             produto_.vTaraCarretilha = taras_.carretilha;
+            produto_.vTaraGancheira = Q_Produto.fieldByName(QStringLiteral("TARA_GANCHEIRA")).asFloat();
             produto_.vTaraBalancim = Q_Produto.fieldByName(QStringLiteral("TARA_BALANCIM")).asFloat();
             balancimMudou();
             if (tela_.taraGancheiraVisivel)
@@ -218,6 +216,17 @@ void TSessaoPesagem::SaiProduto()
     taras_.tara_gancheira_produto = taras_.gancheira;
     AtualizaGrids();
     mudou();
+}
+
+// A product refused: the weighing closes and nothing is confirmed under it
+// until a product is accepted.
+void TSessaoPesagem::recusaProduto(const QString& texto, bool mostra)
+{
+    recusaProduto_ = texto;
+    marcas_.v_erro = true;
+    fechaSessao();
+    if (mostra)
+        apresentacao_.mensagem(texto, 20);
 }
 
 void TSessaoPesagem::DigitaLote(const QString& numero)

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -39,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace talvo {
 
@@ -505,11 +507,6 @@ public:
         tela_.mostra();
         MostraMensagemPainel(texto, tamanho);
     }
-    void mensagemPadrao(const QString& texto, int tamanho, bool som) override
-    {
-        tela_.mostra();
-        MostraMensagemPadrao(texto, tamanho, som);
-    }
     void aviso(const QString& titulo, const QString& texto, Interacao::Icone icone) override
     {
         tela_.mostra();
@@ -520,7 +517,8 @@ public:
         tela_.mostra();
         TF_MensagensPesagemDesossa mensagem(&tela_);
         mensagem.Label1->setText(pedido.texto);
-        DefineTamanhoFonte(mensagem.Label1, 16);
+        DefineTamanhoFonte(mensagem.Label1, pedido.tamanho);
+        mensagem.B_Continuar->setVisible(pedido.liberavel);
         mensagem.IdPesagemDesossa = pedido.idPesagem;
         mensagem.IdOrdemProducao = pedido.idOrdem;
         mensagem.Mensagem = pedido.log;
@@ -664,10 +662,19 @@ void TF_PesagemDesossaDetalhe::conectaProduto()
     // hides it and the focus it loses would run them on a half-destroyed screen.
     const QObject* vida = &s->dispositivos();
     ConectaProtegido(Edit3, &QLineEdit::textChanged, vida, [s](const QString& codigo) { s->DigitaProduto(codigo); });
-    ConectaProtegido(Edit3, &QLineEdit::editingFinished, vida, [s] { s->SaiProduto(); });
+    // Leaving the product or the lot runs its exit once, typed or not: after
+    // an edit (or Enter) the edit says so itself; passing through without
+    // typing, the focus moving on does.
+    ConectaProtegido(Edit3, &QLineEdit::editingFinished, vida, [this, s] {
+        saiu_.produto = true;
+        s->SaiProduto();
+    });
     ConectaProtegido(btnBuscaProduto, &QToolButton::clicked, vida, [this] { btnBuscaProdutoClick(); });
     ConectaProtegido(Edit4, &QLineEdit::textChanged, vida, [s](const QString& numero) { s->DigitaLote(numero); });
-    ConectaProtegido(Edit4, &QLineEdit::editingFinished, vida, [s] { s->SaiLote(); });
+    ConectaProtegido(Edit4, &QLineEdit::editingFinished, vida, [this, s] {
+        saiu_.lote = true;
+        s->SaiLote();
+    });
     ConectaProtegido(btnBuscaLote, &QToolButton::clicked, vida, [this] { btnBuscaLoteClick(); });
     ConectaProtegido(DBLookupComboBox1, &QComboBox::currentIndexChanged, vida,
                      [this, s] { s->EscolheEspecie(DBLookupComboBox1->currentData()); });
@@ -677,8 +684,16 @@ void TF_PesagemDesossaDetalhe::conectaProduto()
     ConectaProtegido(qApp, &QApplication::focusChanged, vida, [this, s](QWidget* antigo, QWidget* novo) {
         if (!novo || !antigo || novo->window() != this || antigo->window() != this)
             return;
-        if (novo == Edit3)
+        if (antigo == Edit3 && !std::exchange(saiu_.produto, true))
+            s->SaiProduto();
+        if (antigo == Edit4 && !std::exchange(saiu_.lote, true))
+            s->SaiLote();
+        if (novo == Edit3) {
+            saiu_.produto = false;
             s->Desliga();
+        }
+        if (novo == Edit4)
+            saiu_.lote = false;
         if (antigo == DBLookupComboBox1)
             s->SaiEspecie();
         if (antigo == Edit6)

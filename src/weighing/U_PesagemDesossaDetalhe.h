@@ -206,6 +206,11 @@ private:
     std::unique_ptr<TSessaoPesagem> sessao_;
     TF_PesagemQuarteioImpressora* F_PesagemQuarteioImpressora = nullptr;
     QPointer<TF_PesagemDesossaLeituraEtiqueta> F_PesagemDesossaLeituraEtiqueta;
+    // Whether the product's and the lot's exit ran since the focus entered them.
+    struct {
+        bool produto = true;
+        bool lote = true;
+    } saiu_;
     std::function<void(TF_PesagemDesossaDetalhe&)> retornoMateriaPrima_;
     QString corLiquido_;  // the net display's colour last painted
 };

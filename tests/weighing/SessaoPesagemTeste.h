@@ -111,7 +111,6 @@ public:
         grandes << texto;
         mensagem(texto, tamanho);
     }
-    void mensagemPadrao(const QString& texto, int tamanho, bool) override { mensagem(texto, tamanho); }
     void aviso(const QString& titulo, const QString& texto, Interacao::Icone) override
     {
         mensagens << titulo + QStringLiteral(": ") + texto;
@@ -120,14 +119,16 @@ public:
     bool liberaPeso(const PedidoLiberacao& pedido) override
     {
         mensagens << pedido.texto;
-        tamanhos.push_back(16);
-        return libera;
+        tamanhos.push_back(pedido.tamanho);
+        pesagem << pedido.texto;
+        return pedido.liberavel && libera;
     }
     QString portaEtiquetas() override { return pasta.filePath(QStringLiteral("etiquetas.prn")); }
     void som(bool erro) override { ++(erro ? sonsErro : sonsOk); }
 
     QStringList mensagens;
     QStringList grandes;  // those of the caption panel
+    QStringList pesagem;  // those of the weighing message form
     std::vector<int> tamanhos;
     bool libera = false;
     // Runs while a message is on the screen.

@@ -46,9 +46,9 @@ protected:
         dialogos.padrao = [this](QDialog& d) {
             if (auto* c = qobject_cast<QMessageBox*>(&d))
                 avisos << c->text();
-            for (const char* nome : {"lblPnlMsg", "lblMsg", "Label1"})
-                if (auto* l = d.findChild<QLabel*>(QLatin1String(nome)); l && !l->text().isEmpty())
-                    avisos << l->text();
+            for (const char* nome : {"lblPnlMsg", "Panel1", "lblMsg", "Label1"})
+                if (auto* l = d.findChild<QLabel*>(QLatin1String(nome)); l && !l->text().trimmed().isEmpty())
+                    avisos << l->text().trimmed();
             if (auto* m = qobject_cast<TF_MensagensPesagemDesossa*>(&d))
                 m->B_Cancelar->click();
             return int(QDialog::Accepted);
@@ -116,6 +116,58 @@ TEST_F(ConfirmaGrava, RecordsTheWeighingOnceWithItsValues)
     ASSERT_TRUE(pesa(90.0));
     tela.B_Confirma->click();
     EXPECT_EQ(novas(), (std::vector<std::string>{"6:81.700", "7:86.700"}));
+}
+
+// Passing through the product edit without typing switches the scale off on
+// the way in and on again on the way out: the weighing is open again and F1
+// says so.
+class ConfirmaPassagemProduto : public ConfirmaTest {};
+TEST_F(ConfirmaPassagemProduto, LeavingTheProductUntypedReopensTheWeighing)
+{
+    TF_PesagemDesossaDetalhe& tela = prepara();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    tela.Edit3->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tela.Edit3->hasFocus(); }, Prazo));
+    EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-&Abrir")) << "entering the product switches the scale off";
+    // The reopened weighing takes the focus to the weight.
+    tela.cmbOrdemProducao->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tela.Edit3->hasFocus(); }, Prazo));
+    EXPECT_TRUE(tela.sessao().aquisicao().Pesando());
+    EXPECT_EQ(tela.SpeedButton10->text(), QStringLiteral("F1-E&ncerrar"));
+    esvazia();
+    ASSERT_TRUE(pesa(85.0));
+    tela.B_Confirma->click();
+    EXPECT_EQ(novas(), (std::vector<std::string>{"6:81.700"}));
+}
+
+// A refusal the weighing message form shows cannot be released, and its
+// Cancel writes the weighing log with what was refused.
+class ConfirmaMensagemPesagem : public ConfirmaTest {};
+TEST_F(ConfirmaMensagemPesagem, ARefusalIsLoggedWhenCancelled)
+{
+    db().exec("UPDATE talvo.config_talvo SET utiliza_rendimento = 1");
+    bool liberavel = true;
+    dialogos.responde([&](QDialog& d) {
+        if (auto* m = qobject_cast<TF_MensagensPesagemDesossa*>(&d)) {
+            liberavel = !m->B_Continuar->isHidden();
+            avisos << m->Label1->text();
+            m->B_Cancelar->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    TF_PesagemDesossaDetalhe& tela = prepara();
+    const std::string logs = valor("SELECT count(*) FROM talvo_pec.pesagem_desossa_log");
+    tela.Edit4->clear();
+    ASSERT_TRUE(pesa(85.0));
+    tela.B_Confirma->click();
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("É necessário informar o Lote!!!")});
+    EXPECT_FALSE(liberavel) << "no supervisor releases a refusal";
+    EXPECT_EQ(pesagens(), 5);
+    EXPECT_EQ(valor("SELECT count(*) FROM talvo_pec.pesagem_desossa_log"), std::to_string(std::stoi(logs) + 1));
+    EXPECT_EQ(valor("SELECT descricao || ':' || id_ordem_producao FROM talvo_pec.pesagem_desossa_log"
+                    " ORDER BY id_pesagem_desossa_log DESC LIMIT 1"),
+              "É necessário informar o Lote!!!:10011");
 }
 
 class ConfirmaLimites : public ConfirmaTest {};
@@ -247,7 +299,7 @@ TEST_F(ConfirmaEtiqueta, TheDestinationLabelAndALayoutMadeInactiveBetweenTwoWeig
     EXPECT_EQ(avisos, QStringList{"O Layout (2) encontra-se inativo! Por favor, verifique!"});
     EXPECT_FALSE(QFile::exists(arquivoEtiquetas())) << "nothing printed";
     EXPECT_EQ(novas(), (std::vector<std::string>{"6:45.200", "7:46.700"})) << "the weighing stands";
-    EXPECT_TRUE(tela_->sessao().marcas().v_erro);
+    EXPECT_FALSE(tela_->sessao().marcas().v_erro) << "a weighing that stands leaves no refusal mark";
 }
 
 struct CasoSemLayout {
@@ -266,7 +318,7 @@ TEST_P(ConfirmaSemLayout, ToldToTheOperatorAndTheWeighingStands)
     EXPECT_EQ(avisos, QStringList{QString::fromUtf8(GetParam().mensagem)});
     EXPECT_FALSE(QFile::exists(arquivoEtiquetas()));
     EXPECT_EQ(novas(), std::vector<std::string>{"6:45.200"});
-    EXPECT_TRUE(tela_->sessao().marcas().v_erro);
+    EXPECT_FALSE(tela_->sessao().marcas().v_erro) << "a weighing that stands leaves no refusal mark";
 }
 
 INSTANTIATE_TEST_SUITE_P(

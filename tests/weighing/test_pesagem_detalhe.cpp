@@ -525,14 +525,14 @@ TEST_F(PesagemAquisicao, NegativeTrolleyTareIsRefused)
     TF_PesagemDesossaDetalhe& tela = abreComTara(QStringLiteral("25"), false);
     QString texto;
     dialogos.responde([&](QDialog& d) {
-        if (auto* l = d.findChild<QLabel*>(QStringLiteral("lblMsg")))
+        if (auto* l = d.findChild<QLabel*>(QStringLiteral("Panel1")))
             texto = l->text();
         return int(QDialog::Accepted);
     });
     tela.NumEdit1->setValue(-1);
     emit tela.NumEdit1->editingFinished();
     ASSERT_EQ(dialogos.vistos.size(), 1u);
-    EXPECT_EQ(dialogos.vistos[0].objeto, QStringLiteral("F_MensagemPadrao"));
+    EXPECT_EQ(dialogos.vistos[0].objeto, QStringLiteral("F_Mensagem")) << "the large message form";
     EXPECT_EQ(texto, QStringLiteral("Valor da tara carretilha não pode ser menor que zero!"));
     EXPECT_TRUE(tela.sessao().marcas().v_erro);
     EXPECT_EQ(tela.Label19->text(), QStringLiteral("-2.500")) << "the refused tare is not used";

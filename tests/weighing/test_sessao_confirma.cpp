@@ -114,6 +114,7 @@ struct Recusa {
     std::function<void(TSessaoPesagem&)> acao;
     QString mensagem;
     double bruto = 85.0;
+    bool formularioPesagem = false;  // shown in the weighing message form
 };
 
 const std::vector<Recusa>& recusas()
@@ -140,7 +141,7 @@ const std::vector<Recusa>& recusas()
          [](TSessaoPesagem& s) {
              s.DigitaLote(QString());
          },
-         QStringLiteral("É necessário informar o Lote!!!")},
+         QStringLiteral("É necessário informar o Lote!!!"), 85.0, true},
         // Lot 2 is of the entry's family, but not one the operator may use.
         {"lot not allowed to the operator",
          "UPDATE talvo.config_talvo SET utiliza_rendimento = 1;"
@@ -151,14 +152,15 @@ const std::vector<Recusa>& recusas()
              s.DigitaLote(QStringLiteral("2"));
              s.SaiLote();
          },
-         QStringLiteral("Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. Checar Cadastro de Lote!!!")},
+         QStringLiteral("Lote Inexistente ou não permitido para o usuário ou Espécie de Gado. Checar Cadastro de Lote!!!"),
+         85.0, true},
         {"label not read in reader and scale", nullptr, nullptr, [](TSessaoPesagem& s) { s.EscolheForma(feLeitorBalanca); },
          QStringLiteral("Operação não Permitida! Realize a leitura da etiqueta antes de realizar a pesagem! ")},
         {"composite product outside reader and scale", nullptr, nullptr, leComposto,
          QStringLiteral("É necessário informar a forma entrada Leitor/Balança para ler uma etiqueta de terceiro com "
                         "produto composto!")},
         {"weight above the maximum", nullptr, nullptr, nullptr,
-         QStringLiteral("Peso Inválido !!! 125.00 acima do peso máximo 120.00"), 128.3},
+         QStringLiteral("Peso Inválido !!! 125.00 acima do peso máximo 120.00"), 128.3, true},
     };
     return casos;
 }
@@ -179,6 +181,8 @@ TEST_P(SessaoRecusas, LeaveTheDatabaseAsItWas)
     const std::string contas = valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto");
     s.Confirma();
     EXPECT_EQ(operador.mensagens.join(QLatin1Char('|')).toStdString(), c.mensagem.toStdString());
+    EXPECT_EQ(operador.pesagem.size(), c.formularioPesagem ? 1 : 0) << "the weighing message form";
+    EXPECT_EQ(operador.sonsOk, 0) << "no OK sound for a weighing not recorded";
     EXPECT_EQ(pesagens(), 5);
     EXPECT_EQ(valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto"), contas);
     EXPECT_TRUE(s.marcas().v_erro);
@@ -190,6 +194,98 @@ TEST_P(SessaoRecusas, LeaveTheDatabaseAsItWas)
         << "the case gave the order back";
 }
 INSTANTIATE_TEST_SUITE_P(Todas, SessaoRecusas, ::testing::Range(size_t{0}, recusas().size()));
+
+// A product refused closes the weighing, and nothing is confirmed under it
+// until a product is accepted: in the manual form F5 is refused, on the
+// scale no weight is taken.
+class SessaoProdutoRecusado : public SessaoConfirmaTest {};
+TEST_F(SessaoProdutoRecusado, NothingIsRecordedUnderARefusedProduct)
+{
+    const QString recusa = QStringLiteral("O Produto 3001 não está cadastrado como Matéria-Prima na OP 1001! Verifique!");
+    TSessaoPesagem& s = prepara();
+    s.DigitaProduto(QStringLiteral("3001"));
+    s.SaiProduto();
+    EXPECT_EQ(operador.mensagens, QStringList{recusa});
+    EXPECT_FALSE(s.aquisicao().Pesando()) << "the refusal closes the weighing";
+    EXPECT_FALSE(s.tela().f1Encerra);
+    pesa(0);
+    pesa(85.0);
+    EXPECT_FALSE(s.tela().confirmaHabilitado) << "no weight is taken";
+
+    operador.mensagens.clear();
+    s.EscolheForma(feManual);
+    s.DigitaPeso(50.0);
+    s.Confirma();
+    EXPECT_EQ(operador.mensagens, QStringList{recusa});
+    EXPECT_EQ(pesagens(), 5);
+    EXPECT_EQ(operador.sonsOk, 0);
+
+    operador.mensagens.clear();
+    s.DigitaProduto(QStringLiteral("1001"));
+    s.SaiProduto();
+    s.DigitaPeso(50.0);
+    s.Confirma();
+    EXPECT_EQ(operador.mensagens, QStringList());
+    EXPECT_EQ(novas(), (std::vector<std::string>{"6:50.000"}));
+    EXPECT_EQ(operador.sonsOk, 1) << "the OK sound for the weighing recorded";
+}
+
+// "Gancheira" clicked and F8 give the same hook tare: the product's own hook
+// tare (1002: 12.5 kg), else its trolley's (1001: 3.3 kg).
+class SessaoTaraGancheira : public SessaoConfirmaTest {};
+TEST_F(SessaoTaraGancheira, TheClickAndF8AgreeOnTheHookTare)
+{
+    struct Caso {
+        qint64 ordem;
+        const char* produto;
+        double tara;
+    };
+    for (const Caso& c : {Caso{10011, "1001", 3.3}, Caso{10012, "1002", 12.5}}) {
+        SCOPED_TRACE(c.produto);
+        for (bool tecla : {false, true}) {
+            TSessaoPesagem& s = abre(c.ordem);
+            s.DigitaProduto(QString::fromLatin1(c.produto));
+            s.SaiProduto();
+            if (s.tela().gancheira)
+                s.MarcaGancheira(false);
+            if (tecla)
+                s.F8(true);
+            else
+                s.MarcaGancheira(true);
+            EXPECT_TRUE(s.tela().gancheira);
+            EXPECT_DOUBLE_EQ(s.taras().gancheira, c.tara) << (tecla ? "F8" : "click");
+        }
+    }
+}
+
+// Switching to "Leitor e Balança" closes an open weighing, whose F1 then reads "F1-&Abrir".
+class SessaoFormaLeitorBalanca : public SessaoConfirmaTest {};
+TEST_F(SessaoFormaLeitorBalanca, TheSwitchClosesTheWeighing)
+{
+    TSessaoPesagem& s = prepara();
+    ASSERT_TRUE(s.tela().f1Encerra);
+    s.EscolheForma(feLeitorBalanca);
+    EXPECT_FALSE(s.aquisicao().Pesando());
+    EXPECT_FALSE(s.tela().f1Encerra);
+    EXPECT_FALSE(s.tela().ligada);
+}
+
+// Over-production: what remains goes below zero, and the order stays in production.
+class SessaoSobreproducao : public SessaoConfirmaTest {};
+TEST_F(SessaoSobreproducao, RemainingFiguresGoBelowZeroAndTheOrderStaysInProduction)
+{
+    // The table's weighings already exceed its orders' 100 kg each.
+    db().exec("UPDATE talvo_pcp.ordem_producao SET quantidade = 100 WHERE id_tabela_pcp = 1001");
+    db().exec("UPDATE talvo_pcp.ordem_producao SET situacao = NULL WHERE id_ordem_producao = 10011");
+    TSessaoPesagem& s = prepara();
+    const double antes = s.totais().pesoRestanteOP.toDouble();
+    EXPECT_LT(antes, 0);
+    ASSERT_TRUE(toma(85.0));
+    s.Confirma();
+    EXPECT_EQ(novas(), (std::vector<std::string>{"6:81.700"}));
+    EXPECT_NEAR(s.totais().pesoRestanteOP.toDouble(), antes - 81.7, 0.001);
+    EXPECT_EQ(valor("SELECT situacao FROM talvo_pcp.ordem_producao WHERE id_ordem_producao = 10011"), "P");
+}
 
 class SessaoFalha : public SessaoConfirmaTest {};
 TEST_F(SessaoFalha, AFailureInsideTheRecordingUndoesEveryPiece)
