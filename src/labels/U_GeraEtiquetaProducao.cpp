@@ -312,6 +312,10 @@ TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira()
 
 quint64 TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta& etq, const QString& alias)
 {
+    // The worker sees only what was committed: a label asked for inside the
+    // recording's transaction would not find its box.
+    if (connectionByAlias(alias).inTransaction())
+        throw DatabaseError(Execucao::tr("A etiqueta só pode ser pedida depois de concluída a gravação."));
     Estado::Trabalho trabalho{0, etq, TSessaoEtiqueta::Captura(alias)};
     {
         const std::lock_guard trava(estado_->mutex);

@@ -77,8 +77,10 @@ public:
     // Queues a job: a private copy of etq, with the session of the screens'
     // connection (server, user, role, session formats, company), the
     // terminal's name and the process-wide formats taken now, on the
-    // screens' thread. A job for a recording is queued once it committed.
-    // Returns the job's number, which etiquetaTerminada reports.
+    // screens' thread. A job for a recording is queued once it committed:
+    // inside an open transaction of that connection it raises DatabaseError.
+    // Returns the job's number, which etiquetaTerminada reports (0 once the
+    // queue was stopped).
     quint64 CriarEtq(const TEtiqueta& etq,
                      const QString& alias = QString::fromLatin1(Connection::SharedAlias));
 

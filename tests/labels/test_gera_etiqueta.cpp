@@ -133,11 +133,14 @@ TEST_F(GeraEtiquetaTest, AJobRunsOnItsOwnConnectionUnderTheScreensSession)
     tela.open();
     const qint64 pidTela = tela.fieldByName("PID").asInteger();
 
-    // A transaction the screen keeps open does not hold the job back, nor
-    // take its statements.
-    shared().startTransaction();
+    // The job runs while the screen has a transaction open (the first job
+    // holds the worker on its message until then): the transaction neither
+    // holds the job back nor takes its statements.
     const QString porta = temporaria.filePath("porta.prn");
+    worker().CriarEtq(etiqueta(8995, porta));
     const quint64 job = worker().CriarEtq(etiqueta(id, porta));
+    shared().startTransaction();
+    EXPECT_THROW(worker().CriarEtq(etiqueta(id, porta)), DatabaseError) << "a label only for what was committed";
     EXPECT_EQ(espera(job), std::optional(true)) << mensagens().join('\n').toStdString();
     shared().rollback();
 
