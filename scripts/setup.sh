@@ -14,7 +14,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
-  libcups2-dev libpq-dev
+  libcups2-dev cups-daemon cups-client libpq-dev
   postgresql-15 postgresql-client-15 postgresql-15-orafce
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
   util-linux

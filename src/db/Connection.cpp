@@ -5,15 +5,24 @@
 #include <libpq-fe.h>
 
 #include <QHash>
+#include <QMutex>
 
 namespace talvo {
 
 namespace {
 
+// The aliases of every thread's connections: the label worker registers its
+// own while the screens look theirs up.
 QHash<QString, Connection*>& registry()
 {
     static QHash<QString, Connection*> connections;
     return connections;
+}
+
+QMutex& registryLock()
+{
+    static QMutex lock;
+    return lock;
 }
 
 QString errorText(const char* message)
@@ -38,12 +47,14 @@ const QHash<QString, QByteArray>& keywordOf()
 
 Connection::Connection(QString alias) : alias_(std::move(alias))
 {
+    const QMutexLocker lock(&registryLock());
     registry().insert(alias_.toUpper(), this);
 }
 
 Connection::~Connection()
 {
     close();
+    const QMutexLocker lock(&registryLock());
     auto& r = registry();
     if (r.value(alias_.toUpper()) == this)
         r.remove(alias_.toUpper());
@@ -51,7 +62,11 @@ Connection::~Connection()
 
 Connection& connectionByAlias(const QString& alias)
 {
-    Connection* c = registry().value(alias.toUpper());
+    Connection* c = nullptr;
+    {
+        const QMutexLocker lock(&registryLock());
+        c = registry().value(alias.toUpper());
+    }
     if (!c)
         throw DatabaseError(QStringLiteral("Banco de dados \"%1\" não encontrado!").arg(alias));
     return *c;
@@ -133,6 +148,19 @@ void Connection::closeDatasets()
     const std::set<Query*> open = queries_;
     for (Query* q : open)
         q->close();
+}
+
+QStringList Connection::parametrosLibpq() const
+{
+    if (!handle_)
+        throw DatabaseError(QStringLiteral("Banco de dados \"%1\" não está conectado!").arg(alias_));
+    QStringList out;
+    PQconninfoOption* options = PQconninfo(handle_);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+        if (o->val && *o->val)
+            out << QString::fromLatin1(o->keyword) + QLatin1Char('=') + QString::fromUtf8(o->val);
+    PQconninfoFree(options);
+    return out;
 }
 
 void Connection::setParams(const QStringList& params)

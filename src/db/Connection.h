@@ -52,6 +52,10 @@ public:
     void setParams(const QStringList& params);
     // Value of the first NAME=... line (names compared ignoring case); empty when missing.
     QString param(const QString& name) const;
+    // The libpq keyword=value lines the held handle was opened with (the
+    // password among them when one was used), for a second connection to the
+    // same server as the same user; kept in memory only.
+    QStringList parametrosLibpq() const;
 
     // Runs after open() has connected (never after adopt()).
     std::function<void(Connection&)> afterConnect;

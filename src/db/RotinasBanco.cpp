@@ -64,10 +64,10 @@ QDateTime DataServidor()
     return firstValue(q).toDateTime();
 }
 
-double ProximoSequencial(const QString& sequencia)
+double ProximoSequencial(const QString& sequencia, const QString& alias)
 {
     const QString name = sequencia.trimmed();
-    Query q;
+    Query q(alias);
     q.sql() << QStringLiteral("SELECT nextval(:SEQUENCIA) SEQUENCIAL FROM DUAL");
     q.paramByName(QStringLiteral("SEQUENCIA")).setValue(name);
     try {
@@ -78,9 +78,9 @@ double ProximoSequencial(const QString& sequencia)
 }
 
 QVariant BuscaValor(const QString& tabela, const QString& coluna, const QString& colunaChave,
-                    const QString& condicao, const QVariant& chave)
+                    const QString& condicao, const QVariant& chave, const QString& alias)
 {
-    Query q;
+    Query q(alias);
     q.sql() << QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :1").arg(coluna, tabela, colunaChave);
     if (!condicao.isEmpty())
         q.sql() << QStringLiteral("AND (%1)").arg(condicao);

@@ -20,12 +20,15 @@ int EmpresaAtual();
 // The database server's clock.
 QDateTime DataServidor();
 // Next value of a sequence; "Sequence NAME não existe!" when it cannot be drawn.
-double ProximoSequencial(const QString& sequencia);
+// The alias names the connection (a worker thread's own, never the screens').
+double ProximoSequencial(const QString& sequencia,
+                         const QString& alias = QString::fromLatin1(Connection::SharedAlias));
 // First column of the first row of "SELECT coluna FROM tabela WHERE colunaChave = :1"
 // (plus "AND (condicao)" when a condition is given); null when no row matches.
 // Table, columns and condition are the caller's SQL; the key value is bound.
 QVariant BuscaValor(const QString& tabela, const QString& coluna, const QString& colunaChave,
-                    const QString& condicao, const QVariant& chave);
+                    const QString& condicao, const QVariant& chave,
+                    const QString& alias = QString::fromLatin1(Connection::SharedAlias));
 // A column of the system configuration row; null when there is no row.
 QVariant LeConfig(const QString& coluna);
 // Company name in upper case; "<Todas>" for codes 0 and below.

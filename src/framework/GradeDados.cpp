@@ -124,9 +124,8 @@ std::pair<QString, QString> arredonda(double valor, int decimais)
     return {parteInteira, digitos.mid(inteiros)};
 }
 
-QString formataNumero(double valor, const QString& mascara)
+QString formataNumero(double valor, const QString& mascara, const FormatSettings& fmt)
 {
-    const FormatSettings& fmt = FormatSettings::current();
     const QStringList secoes = secoesDaMascara(mascara);
     QString secao = secoes[0];
     bool negativo = valor < 0;
@@ -217,19 +216,19 @@ bool numerico(const QVariant& v)
 
 } // namespace
 
-QString FormataMascara(const QVariant& valor, const QString& mascara)
+QString FormataMascara(const QVariant& valor, const QString& mascara, const FormatSettings& formatos)
 {
     if (!valor.isValid() || valor.isNull())
         return {};
     if (mascara.isEmpty())
-        return FormatSettings::current().toText(valor);
+        return formatos.toText(valor);
     if (valor.metaType().id() == QMetaType::QDate)
         return formataData(QDateTime(valor.toDate(), QTime(0, 0)), mascara);
     if (valor.metaType().id() == QMetaType::QDateTime)
         return formataData(valor.toDateTime(), mascara);
     if (numerico(valor))
-        return formataNumero(valor.toDouble(), mascara);
-    return FormatSettings::current().toText(valor);
+        return formataNumero(valor.toDouble(), mascara, formatos);
+    return formatos.toText(valor);
 }
 
 // ---------------------------------------------------------------- fitted column widths

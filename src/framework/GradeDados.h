@@ -5,6 +5,7 @@
 // grouped by a field (every group expanded), per-cell colours decided by the
 // screen, and a title click that the screen answers by sorting its query.
 
+#include "FormatSettings.h"
 #include "ResultModel.h"
 
 #include <QColor>
@@ -35,8 +36,10 @@ class FaixaGrade;
 // Dates: d, dd, m, mm, yy, yyyy, h, hh, n, nn, s, ss (m after h is minutes),
 // case-insensitive; other characters copied.
 // Null gives ""; an empty mask the plain text of the value; text is shown
-// as it is.
-QString FormataMascara(const QVariant& valor, const QString& mascara);
+// as it is. Separators are those of formatos (a worker thread passes the ones
+// it took when its job was made).
+QString FormataMascara(const QVariant& valor, const QString& mascara,
+                       const FormatSettings& formatos = FormatSettings::current());
 
 // A column of the grid, found by its component name (objectName).
 class TColunaGrade : public QObject {

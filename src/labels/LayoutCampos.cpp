@@ -24,15 +24,46 @@ void TLayoutCampos::Imprime(const QVariant& idLayout, const Parametros& parametr
         throw DatabaseError(
             QStringLiteral("O Layout (%1) não tem a instrução SQL dos dados da etiqueta!").arg(idLayout.toString()));
 
+    percorre(idLayout, sqlDados, parametros, VarianteLayout::Tela, FormatSettings::current(),
+             [&saida](const QStringList& nomes, const QStringList& valores) {
+                 for (const QString& linha : LinhasDaEtiqueta(nomes, valores))
+                     saida.EscreveLinha(linha);
+             });
+}
+
+TLayoutCampos::EtiquetaThread TLayoutCampos::Renderiza(const QVariant& idLayout, const QString& sqlDados,
+                                                       const Parametros& parametros, const FormatSettings& formatos)
+{
+    EtiquetaThread etiqueta;
+    QList<QPair<QStringList, QStringList>> registros;
+    etiqueta.registros = percorre(idLayout, sqlDados, parametros, VarianteLayout::Thread, formatos,
+                                  [&registros](const QStringList& nomes, const QStringList& valores) {
+                                      registros.append({nomes, valores});
+                                  });
+    // Unicode output is on once any field is a "U" field, for every row.
+    etiqueta.unicode = unicode_;
+    for (const auto& [nomes, valores] : registros) {
+        if (etiqueta.unicode)
+            etiqueta.texto += TextoUnicodeDaLinha(nomes, valores);
+        else
+            etiqueta.linhas += LinhasDaEtiqueta(nomes, valores);
+    }
+    return etiqueta;
+}
+
+int TLayoutCampos::percorre(const QVariant& idLayout, const QString& sqlDados, const Parametros& parametros,
+                            VarianteLayout variante, const FormatSettings& formatos,
+                            const std::function<void(const QStringList&, const QStringList&)>& linha)
+{
     Q_Dados.close();
     Q_Dados.sql() = QStringList{sqlDados};
     vinculaParametros(Q_Dados, parametros);
     Q_Dados.open();
 
-    AbreCampos(idLayout, VarianteLayout::Tela);
+    AbreCampos(idLayout, variante);
     sqlEtiqueta.clear();
     for (Q_Campos.first(); !Q_Campos.eof(); Q_Campos.next())
-        AdicionaCampoLayout();
+        acrescentaCampo(variante);
 
     Query etiquetas(Q_Dados.databaseName());
     etiquetas.sql() = QStringList{SqlEtiqueta(sqlEtiqueta, sqlDados)};
@@ -45,10 +76,10 @@ void TLayoutCampos::Imprime(const QVariant& idLayout, const Parametros& parametr
     for (etiquetas.first(); !etiquetas.eof(); etiquetas.next()) {
         QStringList valores;
         for (int c = 0; c < etiquetas.fieldCount(); ++c)
-            valores << etiquetas.field(c).asString();
-        for (const QString& linha : LinhasDaEtiqueta(nomes, valores))
-            saida.EscreveLinha(linha);
+            valores << formatos.toText(etiquetas.field(c).value());
+        linha(nomes, valores);
     }
+    return etiquetas.recordCount();
 }
 
 void TLayoutCampos::AbreCampos(const QVariant& idLayout, VarianteLayout variante)

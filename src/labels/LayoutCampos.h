@@ -4,11 +4,14 @@
 // columns of a statement over it, and each row of that statement is one
 // label whose registers are its lines.
 
+#include "FormatSettings.h"
 #include "Query.h"
 #include "RegrasLayout.h"
 
 #include <QList>
 #include <QPair>
+
+#include <functional>
 
 namespace talvo {
 
@@ -25,6 +28,17 @@ public:
     // it, as does a field naming a column the statement does not return.
     void Imprime(const QVariant& idLayout, const Parametros& parametros, SaidaEtiqueta& saida);
 
+    // The layout as the label thread renders it over the data statement
+    // sqlDados, values as text under formatos.
+    struct EtiquetaThread {
+        int registros = 0;     // rows of the data statement: labels
+        bool unicode = false;  // a "U" field: texto instead of linhas
+        QStringList linhas;
+        QString texto;
+    };
+    EtiquetaThread Renderiza(const QVariant& idLayout, const QString& sqlDados, const Parametros& parametros,
+                             const FormatSettings& formatos);
+
     // Opens the layout's fields in register and field order (the label
     // thread's query also reads ELIMINA_ESPACO_VAZIO).
     void AbreCampos(const QVariant& idLayout, VarianteLayout variante);
@@ -40,6 +54,11 @@ public:
     QString sqlEtiqueta;  // the statement under construction
 
 private:
+    // Builds the label statement over sqlDados and hands each of its rows
+    // (column names, values as text) to linha; the number of rows.
+    int percorre(const QVariant& idLayout, const QString& sqlDados, const Parametros& parametros,
+                 VarianteLayout variante, const FormatSettings& formatos,
+                 const std::function<void(const QStringList& nomes, const QStringList& valores)>& linha);
     void acrescentaCampo(VarianteLayout variante);
     void vinculaParametros(Query& query, const Parametros& parametros);
 

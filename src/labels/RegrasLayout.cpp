@@ -114,4 +114,14 @@ QStringList LinhasDaEtiqueta(const QStringList& nomesColunas, const QStringList&
     return linhas;
 }
 
+QString TextoUnicodeDaLinha(const QStringList& nomesColunas, const QStringList& valores)
+{
+    QString texto;
+    for (qsizetype i = 0; i < nomesColunas.size(); ++i)
+        texto += nomesColunas.at(i).contains(QLatin1String("UNICODE"), Qt::CaseInsensitive)
+                     ? HexParaTexto(valores.at(i).toLatin1())
+                     : valores.at(i);
+    return texto;
+}
+
 } // namespace talvo

@@ -60,4 +60,9 @@ QString ChaveLinha(const QString& nomeColuna);
 // blanks or control characters at either end.
 QStringList LinhasDaEtiqueta(const QStringList& nomesColunas, const QStringList& valores);
 
+// The label thread's Unicode output of one row: every value in order, with
+// nothing between them and nothing trimmed; a column whose name holds
+// "UNICODE" (in any case) gives its value decoded from hexadecimal.
+QString TextoUnicodeDaLinha(const QStringList& nomesColunas, const QStringList& valores);
+
 } // namespace talvo

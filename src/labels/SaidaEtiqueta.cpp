@@ -104,12 +104,17 @@ void SaidaEtiqueta::Fecha()
         falha(QStringLiteral("Erro ao gravar na porta de impressão \"%1\": %2").arg(porta_, erro));
 }
 
+namespace {
+
+// 0x80 to 0x9F of Windows-1252; 0 where the code page has no character.
+constexpr std::array<char16_t, 32> Altos1252 = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+} // namespace
+
 QByteArray TextoWindows1252(const QString& texto)
 {
-    // 0x80 to 0x9F; 0 where the code page has no character.
-    static constexpr std::array<char16_t, 32> altos = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-        0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
     QByteArray bytes;
     bytes.reserve(texto.size());
     for (const QChar c : texto) {
@@ -119,12 +124,24 @@ QByteArray TextoWindows1252(const QString& texto)
             continue;
         }
         char byte = '?';
-        for (size_t i = 0; i < altos.size(); ++i)
-            if (altos[i] != 0 && altos[i] == u)
+        for (size_t i = 0; i < Altos1252.size(); ++i)
+            if (Altos1252[i] != 0 && Altos1252[i] == u)
                 byte = char(0x80 + i);
         bytes += byte;
     }
     return bytes;
+}
+
+QString TextoDeWindows1252(const QByteArray& bytes)
+{
+    QString texto;
+    texto.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        const char16_t alto = byte >= 0x80 && byte < 0xA0 ? Altos1252[byte - 0x80] : 0;
+        texto += QChar(alto ? alto : (byte >= 0x80 && byte < 0xA0 ? u'?' : char16_t(byte)));
+    }
+    return texto;
 }
 
 } // namespace talvo

@@ -66,5 +66,7 @@ private:
 
 // The text in the Windows-1252 code page; characters it lacks become "?".
 QByteArray TextoWindows1252(const QString& texto);
+// Windows-1252 bytes as text; the five bytes the code page leaves unused become "?".
+QString TextoDeWindows1252(const QByteArray& bytes);
 
 } // namespace talvo

@@ -25,6 +25,27 @@ extern const QStringList ConteudoArquivoGrf;
 // The record of a file sent to a printer.
 extern const QStringList LogArquivoGrf;
 
+// A layout's header as the label thread reads it (NOVO_LAYOUT null read as 0).
+extern const QStringList CabecalhoLayout;
+// A template layout: its data statement and its three templates.
+extern const QStringList LayoutModelo;
+// The label printer resolution of a terminal of a company.
+extern const QStringList ResolucaoImpressora;
+// The box numbering of the company of a production line.
+extern const QStringList NumeracaoCaixa;
+// A second copy: the box marked (answering its mark before), the mark put
+// back, and the copy's record.
+extern const QStringList MarcaSegundaVia;
+extern const QStringList RestauraSegundaVia;
+extern const QStringList LogSegundaVia;
+// The screens' session as a label job takes it (role, formats, company), and
+// the same settings put on the label thread's own connection.
+extern const QStringList SessaoTela;
+extern const QStringList AplicaSessao;
+// The label data of a box, and of a weighing, for the label command.
+extern const QStringList CaixaEtiqueta;
+extern const QStringList PesagemEtiqueta;
+
 // Every statement above by name.
 std::vector<TInstrucao> Instrucoes();
 

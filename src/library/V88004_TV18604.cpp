@@ -7,6 +7,7 @@
 #include "RotinasBanco.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
+#include "U_GeraEtiquetaProducao.h"
 #include "U_PesagemDesossa.h"
 
 #include <libpq-fe.h>
@@ -58,6 +59,8 @@ __attribute__((constructor)) void startUp()
 void liberaObjetos()
 {
     Library& lib = library();
+    // The label worker first: a job may still be waiting on the screens.
+    EncerraFilaEtiquetas();
     const auto libera = [](auto*& objeto) {
         auto* o = objeto;
         objeto = nullptr;
@@ -75,6 +78,8 @@ void liberaObjetos()
 __attribute__((destructor)) void unload()
 {
     Library& lib = library();
+    // No label job may run once the library's code is gone.
+    EncerraFilaEtiquetas();
     // A host whose application ended before unloading the library (or that
     // exits without unloading it) leaves widgets that can no longer be
     // destroyed: the process is ending, they go with it.

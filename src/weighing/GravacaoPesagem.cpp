@@ -7,8 +7,8 @@
 #include "ContextoEntradaProducao.h"
 #include "DatabaseError.h"
 #include "ExigenciasDestino.h"
-#include "GradeDados.h"
 #include "Query.h"
+#include "RegrasEtiqueta.h"
 #include "RegrasPesagem.h"
 #include "RotinasBanco.h"
 #include "SaidaEtiqueta.h"
@@ -316,12 +316,11 @@ void TGravacaoPesagem::preparaQuarteio(const TEntradaGravacao& e, const TLeitura
 {
     const QVariant empresa = contexto_.linha(QStringLiteral("CODIGO_EMPRESA"));
     const double numero = ProximoSequencial(QStringLiteral("TALVO_PCP.SQ_NUMERO_CAIXA"));
-    QString formato = Q_ParametroNumeroEtiqueta.valorAtual(QStringLiteral("FORMATO_NUMERO_CAIXA")).toString();
-    if (formato.trimmed().isEmpty())
-        formato = QStringLiteral("00000000");
-    QString caixa = FormataMascara(numero, formato);
-    if (Q_ParametroNumeroEtiqueta.valorAtual(QStringLiteral("IMPRIME_EMPRESA")).toInt() == 1)
-        caixa += FormataMascara(contexto_.linha(QStringLiteral("ID_LINHA_PRODUCAO")), QStringLiteral("000"));
+    const bool comFabrica = Q_ParametroNumeroEtiqueta.valorAtual(QStringLiteral("IMPRIME_EMPRESA")).toInt() == 1;
+    const QString caixa =
+        NumeroCaixaFormatado(numero, Q_ParametroNumeroEtiqueta.valorAtual(QStringLiteral("FORMATO_NUMERO_CAIXA")).toString(),
+                             comFabrica ? contexto_.linha(QStringLiteral("ID_LINHA_PRODUCAO")) : QVariant(),
+                             FormatSettings::current());
     const double embalagem = produto.fieldByName(QStringLiteral("EMBALAGEM_COLETIVA")).asFloat() +
                              produto.fieldByName(QStringLiteral("EMBALAGEM_INDIVIDUAL")).asFloat() * e.pecas;
     Query bruto;

@@ -54,10 +54,10 @@ public:
         return resposta(dialogo);
     }
 
-    // The floor's message form shows its text in one of two labels.
+    // The floor's message forms show their text in one of these labels.
     static QString textoMensagem(const QDialog& dialogo)
     {
-        for (const char* nome : {"lblPnlMsg", "Panel1"})
+        for (const char* nome : {"lblPnlMsg", "Panel1", "lblMsg"})
             if (const auto* rotulo = dialogo.findChild<QLabel*>(QLatin1String(nome)); rotulo && !rotulo->text().isEmpty())
                 return rotulo->text();
         return {};
