@@ -6,7 +6,8 @@
 
 INSERT INTO talvo_pcp.pallet (id_pallet, desmontar_automatico) VALUES
   (1, 0),
-  (2, 1);   -- dismantled when its first box is read
+  (2, 1),   -- dismantled when its first box is read
+  (3, 0);   -- three hindquarters from the tendal, weighed together in "Leitor e Balança"
 
 -- Hook racks: rack 1 holds three forequarters (read one by one, in "Leitor e
 -- Balança", where the plant weighs its quarters cold); rack 2 was dismantled
@@ -50,6 +51,7 @@ VALUES
 --  33-35  trimmings on hook rack 3
 --  36-39  hindquarters of records ...0007 and ...0008, EU slaughter lot, each
 --         numbered by its traceability label (below)
+--  40-42  hindquarters of the domestic lot on pallet 3
 INSERT INTO talvo_pcp.lote_entrada
   (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,
    tara_caixa, tara_embalagem, tara_total, tipo_embalagem,
@@ -115,7 +117,10 @@ SELECT c.id, to_char(12000 + c.id, 'FM00000000'), c.produto, c.peso, 1,
     (36, 101, 79.860, 0.000, 0.000, -2,  -2,    8,  1,  1,  1, '2154', 'QUA', 11, 'QA', 1, 1,  0,   0,   0,  NULL, NULL, NULL, 1,    NULL, 'M', 'QUARTEIO01', 'OPERADOR'),
     (37, 101, 80.540, 0.000, 0.000, -2,  -2,    8,  1,  1,  1, '2154', 'QUA', 11, 'QA', 1, 1,  0,   0,   0,  NULL, NULL, NULL, 1,    NULL, 'M', 'QUARTEIO01', 'OPERADOR'),
     (38, 101, 78.930, 0.000, 0.000, -2,  -2,    8,  1,  1,  1, '2154', 'QUA', 11, 'QA', 1, 1,  0,   0,   0,  NULL, NULL, NULL, 1,    NULL, 'M', 'QUARTEIO01', 'OPERADOR'),
-    (39, 101, 79.410, 0.000, 0.000, -2,  -2,    8,  1,  1,  1, '2154', 'QUA', 11, 'QA', 1, 1,  0,   0,   0,  NULL, NULL, NULL, 1,    NULL, 'M', 'QUARTEIO01', 'OPERADOR'))
+    (39, 101, 79.410, 0.000, 0.000, -2,  -2,    8,  1,  1,  1, '2154', 'QUA', 11, 'QA', 1, 1,  0,   0,   0,  NULL, NULL, NULL, 1,    NULL, 'M', 'QUARTEIO01', 'OPERADOR'),
+    (40, 101, 79.120, 0.000, 0.000, -2,  -2,    8,  1,  1,  2, '2154', 'QUA', 11, 'QA', 1, 1,  0,   0,   0,  3,    NULL, NULL, 1,    NULL, 'M', 'QUARTEIO01', 'OPERADOR'),
+    (41, 101, 80.640, 0.000, 0.000, -2,  -2,    8,  1,  1,  2, '2154', 'QUA', 11, 'QA', 1, 1,  0,   0,   0,  3,    NULL, NULL, 1,    NULL, 'M', 'QUARTEIO01', 'OPERADOR'),
+    (42, 101, 78.370, 0.000, 0.000, -2,  -2,    8,  1,  1,  2, '2154', 'QUA', 11, 'QA', 1, 1,  0,   0,   0,  3,    NULL, NULL, 1,    NULL, 'M', 'QUARTEIO01', 'OPERADOR'))
     AS c(id, produto, peso, tara_caixa, tara_embalagem, producao, abate, validade,
          almoxarifado, endereco, camara, sif, especie, tipo_movimento, origem, quarteio,
          liberado, bloqueado, cancelado, segunda_via, pallet, gancheira, tabela, linha, recepcao,
@@ -156,7 +161,10 @@ SELECT q.id, q.id, q.registro, q.banda, q.peca, le.sequencial_produto,
     (36, 1000000000007, 1, 1),
     (37, 1000000000007, 2, 1),
     (38, 1000000000008, 1, 1),
-    (39, 1000000000008, 2, 1)) AS q(id, registro, banda, peca)
+    (39, 1000000000008, 2, 1),
+    (40, 1000000000006, 1, 1),
+    (41, 1000000000006, 2, 1),
+    (42, 1000000000004, 1, 1)) AS q(id, registro, banda, peca)
   JOIN talvo_pcp.lote_entrada le ON le.id_lote_entrada = q.id;
 
 -- Box blocking: box 17 is blocked by quality; box 19's block was released.

@@ -125,3 +125,64 @@ DROP TRIGGER IF EXISTS tr_pesagem_desossa_peca_lida ON talvo_pec.pesagem_desossa
 CREATE TRIGGER tr_pesagem_desossa_peca_lida
   AFTER INSERT OR DELETE ON talvo_pec.pesagem_desossa
   FOR EACH ROW EXECUTE FUNCTION talvo_pec.pesagem_desossa_peca_lida();
+
+-- A pallet read whole in "Leitor" (PKG_PESAGEM_DESOSSA.INCLUIR_REGISTROS_PALLET):
+-- one weighing per box of the pallet not weighed yet, in the order of the
+-- order table that makes the box's product, with the box label's weight; the
+-- box is consumed and the stock account written as for any weighing. The
+-- boxes and each order are locked while their rows are written; a box no
+-- longer in stock, or one whose product no order of the table makes, refuses
+-- the whole pallet (the caller's transaction rolls back). The number of
+-- weighings written.
+CREATE OR REPLACE FUNCTION talvo_pec.pkg_pesagem_desossa_incluir_registros_pallet(
+  p_id_pallet numeric, p_id_tabela_pcp numeric, p_id_tipificacao_gado numeric, p_id_especie_gado numeric,
+  p_id_qualidade_carcaca numeric, p_id_endereco numeric, p_nome_terminal varchar, p_tara numeric)
+RETURNS integer LANGUAGE plpgsql AS $$
+DECLARE
+  c        record;
+  v_ordem  numeric;
+  v_numero numeric;
+  v_id     numeric;
+  v_total  integer := 0;
+BEGIN
+  FOR c IN SELECT le.id_lote_entrada, le.numero_caixa, le.sequencial_produto, le.peso,
+                  coalesce(le.cancelado, 0) AS cancelado, coalesce(le.expedido, 0) AS expedido
+             FROM talvo_pcp.lote_entrada le
+            WHERE le.id_pallet = p_id_pallet
+              AND NOT EXISTS (SELECT 1 FROM talvo_pec.pesagem_desossa pd WHERE pd.id_lote_entrada = le.id_lote_entrada)
+            ORDER BY le.id_lote_entrada
+              FOR UPDATE OF le
+  LOOP
+    IF c.cancelado = 1 OR c.expedido = 1 THEN
+      RAISE EXCEPTION 'A caixa % do pallet % não está mais em estoque!', c.numero_caixa, p_id_pallet;
+    END IF;
+    SELECT o.id_ordem_producao INTO v_ordem
+      FROM talvo_pcp.ordem_producao o
+     WHERE o.id_tabela_pcp = p_id_tabela_pcp AND o.sequencial_produto = c.sequencial_produto
+     ORDER BY o.id_ordem_producao
+     LIMIT 1
+       FOR UPDATE;
+    IF NOT FOUND THEN
+      RAISE EXCEPTION 'O produto da caixa % não pertence a nenhuma Ordem de Produção da tabela %!',
+        c.numero_caixa, p_id_tabela_pcp;
+    END IF;
+    SELECT coalesce(max(numero), 0) + 1 INTO v_numero FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = v_ordem;
+    v_id := nextval('talvo_pec.sq_pesagem_desossa');
+    INSERT INTO talvo_pec.pesagem_desossa
+      (id_pesagem_desossa, id_ordem_producao, numero, peso, sequencial_produto, data_movimento, forma_entrada,
+       usuario, nome_terminal, id_especie_gado, id_tipificacao_gado, id_qualidade_carcaca, id_endereco_almoxarifado,
+       id_lote_entrada, etiqueta_rastreabilidade, tara_carretilha, tara_carretilha_produto, tara_gancheira,
+       tara_gancheira_produto, tara_balancim)
+    VALUES
+      (v_id, v_ordem, v_numero, c.peso, c.sequencial_produto, localtimestamp(0), 'L',
+       trim(session_user), p_nome_terminal, p_id_especie_gado, p_id_tipificacao_gado, p_id_qualidade_carcaca, p_id_endereco,
+       c.id_lote_entrada, c.numero_caixa, coalesce(p_tara, 0), coalesce(p_tara, 0), 0, 0, 0);
+    UPDATE talvo_pcp.lote_entrada
+       SET data_cancelamento = date_trunc('day', localtimestamp(0)), usuario_cancelamento = trim(session_user), cancelado = 1
+     WHERE id_lote_entrada = c.id_lote_entrada;
+    PERFORM talvo_pec.pkg_pesagem_desossa_inserir_registro_capote(v_id);
+    v_total := v_total + 1;
+  END LOOP;
+  RETURN v_total;
+END;
+$$;

@@ -186,6 +186,10 @@ struct TTelaPesagem {
     bool opVisivel = false;
     bool mensagemVisivel = true;
     QString mensagem;
+    // The walk of a pallet's boxes.
+    bool progressoVisivel = false;
+    int progressoMaximo = 0;
+    int progressoValor = 0;
 
     // Weight.
     bool pesoVisivel = true;

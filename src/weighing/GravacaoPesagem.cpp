@@ -86,7 +86,8 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TEntradaGravacao& entrada, cons
         // A label that cannot be printed undoes the weighing: the operator
         // weighs again instead of leaving a box without its label. Inside a
         // walk the labels wait for the walk's commit.
-        imprimeEtiquetas(portaEtiquetas, r.avisos, transacao.propria() ? nullptr : &r.etiquetas);
+        if (!entrada.caixaDePallet)
+            imprimeEtiquetas(portaEtiquetas, r.avisos, transacao.propria() ? nullptr : &r.etiquetas);
         transacao.commit();
         r.resultado = TResultadoGravacao::Resultado::Gravada;
     } catch (const Recusada& recusa) {
@@ -132,7 +133,8 @@ void TGravacaoPesagem::gravaPecas(const TEntradaGravacao& e, TLeituraEtiqueta& l
     const QVariant sequencial = dadosProduto.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).value();
     const QString movimentacao = dadosProduto.fieldByName(QStringLiteral("FORMA_MOVIMENTACAO")).asString();
 
-    const bool automatico = LeConfig(QStringLiteral("GERAR_ESTOQUE_ABATE")).toString() == QLatin1String("X") &&
+    const bool automatico = !e.caixaDePallet &&
+                            LeConfig(QStringLiteral("GERAR_ESTOQUE_ABATE")).toString() == QLatin1String("X") &&
                             movimentacao != QLatin1String("S") && [&] {
                                 Query q;
                                 q.sql() = sqlpesagem::QuarteioAutomatico;

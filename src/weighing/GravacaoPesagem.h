@@ -45,6 +45,8 @@ struct TEntradaGravacao {
     bool transacaoPropria = true;
     // The label of each piece of a hook, in the order read: piece i is recorded with the i-th.
     std::vector<TEtiquetaLida> etiquetasGancheira;
+    // A box of a pallet weighed whole: no quartering, no labels.
+    bool caixaDePallet = false;
 };
 
 struct TResultadoGravacao {

@@ -32,6 +32,30 @@ std::vector<double> DividePecas(double peso, int pecas)
     return r;
 }
 
+std::optional<std::vector<double>> PartesPallet(const std::vector<double>& pesosCaixas, double peso)
+{
+    qint64 total = 0;
+    for (double p : pesosCaixas)
+        total += gramas(p);
+    if (total <= 0 || pesosCaixas.empty())
+        return std::nullopt;
+    const qint64 lido = gramas(peso);
+    std::vector<double> partes;
+    qint64 soma = 0;
+    for (size_t i = 0; i + 1 < pesosCaixas.size(); ++i) {
+        // gramas(p) * lido / total, rounded to the gram, an exact half to the even gram.
+        const __int128 produto = static_cast<__int128>(gramas(pesosCaixas[i])) * lido;
+        qint64 parte = static_cast<qint64>(produto / total);
+        const __int128 resto = produto % total;
+        if (resto * 2 > total || (resto * 2 == total && parte % 2 != 0))
+            ++parte;
+        soma += parte;
+        partes.push_back(double(parte) / 1000.0);
+    }
+    partes.push_back(double(lido - soma) / 1000.0);
+    return partes;
+}
+
 bool TLimitesPeso::abaixo(double peso) const
 {
     return gramas(peso) < std::ceil(minimo * 1000.0 - 1e-6);

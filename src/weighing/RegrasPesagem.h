@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTime>
 
+#include <optional>
 #include <vector>
 
 namespace talvo {
@@ -20,6 +21,13 @@ int QuantidadePecas(bool gancheira, int contadorGancheira, bool quantidadeManual
 // cut to the gram, and the last piece the grams that remain, so the pieces
 // add up to the weight read.
 std::vector<double> DividePecas(double peso, int pecas);
+
+// A pallet weighed whole, shared out over its boxes by their label weights,
+// in grams: each box gets its weight's part of the weight read, rounded to
+// the gram (an exact half to the even gram), and the last box the grams that
+// remain, so the boxes add up to the weight read. None when the boxes weigh
+// nothing in all (there is nothing to share by).
+std::optional<std::vector<double>> PartesPallet(const std::vector<double>& pesosCaixas, double peso);
 
 // The product's accepted weights from its gross weight and the company's
 // limits, both percentages: minimum = limite_minimo % of the gross weight,

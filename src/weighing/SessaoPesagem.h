@@ -34,6 +34,7 @@ namespace talvo {
 class ContextoEntradaProducao;
 class SaidaEtiqueta;
 class TGravacaoPesagem;
+struct TEntradaGravacao;
 
 // Where the session's messages and questions go: the screen's dialogs, or a
 // test's recorder.
@@ -429,8 +430,14 @@ private:
     // A label read in "Leitor e Balança": the weighing opens for the scale.
     void abrePesagemLida();
     void fechaResumo();
-    // Labels whose reading comes with the pallet and lot-grouped flows.
+    // Pallets (SessaoPesagem_Pallet.cpp).
     void lePallet();
+    bool alimentarPalletTendal();
+    void lePalletGenerico(const QVariant& ordemLembrada);
+    void PesaPalletTendal(double peso);
+    void abrePallet(Query& pallet, const QVariant& idPallet);
+    void avancaProgresso();
+    // Labels whose reading comes with the lot-grouped flow.
     bool alimentarPalletAgrupadoPorLote();
     void leituraIndisponivel(const QString& tipo);
     // Box labels (SessaoPesagem_Etiqueta.cpp).
@@ -452,6 +459,9 @@ private:
     QString recusaAlmoxarifadoDevolucao() const;
     // The pieces of this weighing are those of the hook whose labels were read.
     bool etiquetasDaGancheira() const;
+    // What a weighing records, as the screen stands.
+    TEntradaGravacao entradaGravacao() const;
+    bool recusaLimitesPeso(double peso, double idPesagem, bool liberavel);
     void grava();
     // What follows a recording, or a recording that failed: the label read
     // and the displays cleared, the grids and totals read again.
@@ -534,6 +544,14 @@ private:
     std::vector<std::shared_ptr<const SaidaEtiqueta>> etiquetasDaLeitura_;
     bool confirmadoNaLeitura_ = false;
     std::unique_ptr<TResumoEtiquetas> resumo_;
+    // The boxes of the tendal pallet waiting for the scale's weight.
+    struct TCaixaPallet {
+        QString numero;
+        QVariant idLoteEntrada;
+        double peso = 0;
+        QVariant idPallet;
+    };
+    std::vector<TCaixaPallet> palletTendal_;
 };
 
 } // namespace talvo

@@ -218,6 +218,41 @@ bool TSessaoPesagem::loteValido()
 
 // ------------------------------------------------------------------ confirmation
 
+// A piece outside the product's weight limits: the weighing closes and the
+// weighing message form tells it, with the supervisor's release when
+// liberavel; true while it stands refused.
+bool TSessaoPesagem::recusaLimitesPeso(double peso, double idPesagem, bool liberavel)
+{
+    Query produtoBruto;
+    produtoBruto.sql() = sqlpesagem::PesoBrutoProduto;
+    produtoBruto.paramByName(QStringLiteral("CODIGO_PRODUTO")).setValue(tela_.produto.trimmed());
+    produtoBruto.open();
+    const TLimitesPeso limites =
+        LimitesPeso(produtoBruto.isEmpty() ? 0 : produtoBruto.fieldByName(QStringLiteral("PESO_BRUTO")).asFloat(),
+                    Q_Parametros.fieldByName(QStringLiteral("LIMITE_PESO_MINIMO")).asFloat(),
+                    Q_Parametros.fieldByName(QStringLiteral("LIMITE_PESO_MAXIMO")).asFloat());
+    const bool abaixo = limites.abaixo(peso);
+    if (!abaixo && !limites.acima(peso))
+        return false;
+    F1();
+    TApresentacaoPesagem::PedidoLiberacao pedido;
+    pedido.texto = tr("Peso Inválido !!! ") + FormataMascara(peso, QStringLiteral("##,##0.00")) +
+                   (abaixo ? tr(" abaixo do peso mínimo ") : tr(" acima do peso máximo ")) +
+                   FormataMascara(abaixo ? limites.minimo : limites.maximo, QStringLiteral("##,##0.00"));
+    Mensagem = (QStringLiteral("PESO INVÁLIDO - ID_PESAGEM: ") + QString::number(idPesagem, 'f', 0) +
+                QStringLiteral(" NÚMERO: ") + QString::number(numero_carcaca_) + QStringLiteral(" PESO: ") +
+                FormataMascara(peso, QStringLiteral("0.000")) + QLatin1Char(' '))
+                   .left(250);
+    pedido.idPesagem = valorPesagem(QStringLiteral("ID_PESAGEM_DESOSSA"));
+    pedido.idOrdem = tela_.ordem;
+    pedido.log = Mensagem;
+    pedido.liberavel = liberavel;
+    marcaRecusa();
+    mudou();
+    return !apresentacao_.liberaPeso(pedido);
+}
+
+
 void TSessaoPesagem::Confirma(bool porPacote)
 {
     if (tela_.pararVisivel)
@@ -281,6 +316,9 @@ bool TSessaoPesagem::confirmaVerificacoes()
     }
     if (emCurso_.vLendoPalletTendal) {
         // The tendal pallet's own weighing takes the weight from here.
+        if (tela_.pesagemManual)
+            aquisicao_.DefinePesoDigitado(tela_.peso);
+        PesaPalletTendal(aquisicao_.PesoGravar());
         return false;
     }
     if (forma == feLeitorBalanca && !leitura_.LeuEtiquetaRastreabilidade && leitura_.flagProdutoComposto != 1 &&
@@ -365,33 +403,9 @@ bool TSessaoPesagem::confirmaVerificacoes()
             AbreLoteEntrada(leitura_.CodBarra);
     }
 
-    Query produtoBruto;
-    produtoBruto.sql() = sqlpesagem::PesoBrutoProduto;
-    produtoBruto.paramByName(QStringLiteral("CODIGO_PRODUTO")).setValue(produto);
-    produtoBruto.open();
-    const TLimitesPeso limites =
-        LimitesPeso(produtoBruto.isEmpty() ? 0 : produtoBruto.fieldByName(QStringLiteral("PESO_BRUTO")).asFloat(),
-                    Q_Parametros.fieldByName(QStringLiteral("LIMITE_PESO_MINIMO")).asFloat(),
-                    Q_Parametros.fieldByName(QStringLiteral("LIMITE_PESO_MAXIMO")).asFloat());
     idPesagem_ = ProximoSequencial(QStringLiteral("TALVO_PEC.SQ_PESAGEM_DESOSSA"));
-    if (forma != feManual && forma != feLeitor && pecas_ <= 1 && (limites.abaixo(pesoPeca_) || limites.acima(pesoPeca_))) {
-        F1();
-        const bool abaixo = limites.abaixo(pesoPeca_);
-        TApresentacaoPesagem::PedidoLiberacao pedido;
-        pedido.texto = tr("Peso Inválido !!! ") + FormataMascara(pesoPeca_, QStringLiteral("##,##0.00")) +
-                       (abaixo ? tr(" abaixo do peso mínimo ") : tr(" acima do peso máximo ")) +
-                       FormataMascara(abaixo ? limites.minimo : limites.maximo, QStringLiteral("##,##0.00"));
-        Mensagem = (QStringLiteral("PESO INVÁLIDO - ID_PESAGEM: ") + QString::number(idPesagem_, 'f', 0) +
-                    QStringLiteral(" NÚMERO: ") + QString::number(numero_carcaca_) + QStringLiteral(" PESO: ") +
-                    FormataMascara(pesoPeca_, QStringLiteral("0.000")) + QLatin1Char(' '))
-                       .left(250);
-        pedido.idPesagem = valorPesagem(QStringLiteral("ID_PESAGEM_DESOSSA"));
-        pedido.idOrdem = tela_.ordem;
-        pedido.log = Mensagem;
-        marcaRecusa();
-        mudou();
-        PermiteGravar_ = apresentacao_.liberaPeso(pedido);
-    }
+    if (forma != feManual && forma != feLeitor && pecas_ <= 1)
+        PermiteGravar_ = !recusaLimitesPeso(pesoPeca_, idPesagem_, true);
 
     // No scale re-arms the interlock in the manual form: there, as with "Pesagem Manual", the weight typed is the one.
     if ((!aquisicao_.NovaPesagem() && !tela_.pesagemManual && forma != feManual) || !PermiteGravar_ || pesoPeca_ <= 0) {
@@ -402,25 +416,12 @@ bool TSessaoPesagem::confirmaVerificacoes()
     return true;
 }
 
-bool TSessaoPesagem::etiquetasDaGancheira() const
+TEntradaGravacao TSessaoPesagem::entradaGravacao() const
 {
-    return resumo_ && tela_.forma == feLeitorBalanca && pecas_ > 1;
-}
-
-void TSessaoPesagem::grava()
-{
-    aquisicao_.Confirmado();
-    restringeConfirma();
-    // F5 shows disabled while the weighing is recorded.
-    emit pesoMudou();
-
     TEntradaGravacao e;
     e.forma = tela_.forma;
     e.produto = tela_.produto.trimmed();
     e.idOrdemProducao = tela_.ordem;
-    e.peso = aquisicao_.PesoGravar();
-    e.pecas = pecas_;
-    e.idPesagem = idPesagem_;
     e.taras = taras_;
     e.taraExibida = taraExibida();
     e.recipiente = tela_.recipienteVisivel && taras_.idRecipiente.isValid();
@@ -435,7 +436,26 @@ void TSessaoPesagem::grava()
     e.usuario = parametros_.usuarioBanco;
     e.nomeTerminal = parametros_.nomeTerminal;
     e.leituraManual = tela_.leituraManual;
-    e.transacaoPropria = !emCurso_.lendo_gancheira && !emCurso_.vLendoPallet;
+    e.transacaoPropria = !emCurso_.lendo_gancheira && !emCurso_.lendo_pallet;
+    return e;
+}
+
+bool TSessaoPesagem::etiquetasDaGancheira() const
+{
+    return resumo_ && tela_.forma == feLeitorBalanca && pecas_ > 1;
+}
+
+void TSessaoPesagem::grava()
+{
+    aquisicao_.Confirmado();
+    restringeConfirma();
+    // F5 shows disabled while the weighing is recorded.
+    emit pesoMudou();
+
+    TEntradaGravacao e = entradaGravacao();
+    e.peso = aquisicao_.PesoGravar();
+    e.pecas = pecas_;
+    e.idPesagem = idPesagem_;
     if (etiquetasDaGancheira())
         e.etiquetasGancheira = resumo_->qEtq();
 

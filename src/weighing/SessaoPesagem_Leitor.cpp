@@ -295,11 +295,6 @@ void TSessaoPesagem::leituraIndisponivel(const QString& tipo)
     recusaSimples(tr("Leitura de ") + tipo + tr(" ainda não disponível neste terminal!"), 20, true);
 }
 
-void TSessaoPesagem::lePallet()
-{
-    leituraIndisponivel(tr("etiqueta de pallet"));
-}
-
 bool TSessaoPesagem::alimentarPalletAgrupadoPorLote()
 {
     leituraIndisponivel(tr("etiqueta de produtos agrupados por lote"));

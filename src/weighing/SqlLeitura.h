@@ -60,6 +60,14 @@ extern const QStringList OrdemTendal;
 extern const QStringList MateriaPrimaOrdemAtiva;
 // The box a weighing consumes, locked: whether it was cancelled or weighed meanwhile.
 extern const QStringList TravaCaixa;
+// The boxes of a pallet not weighed yet (:ID_PALLET), by product, with
+// whether a yield plant's family (:ID_FAMILIA) takes each product, the
+// pallet's highest block and its total weight.
+extern const QStringList Pallet;
+// How many of those boxes are products of tendal lines.
+extern const QStringList ValidaPalletTendal;
+// The weighings of a pallet read whole, written by the server.
+extern const QStringList IncluiRegistrosPallet;
 // A pallet dismantled (:ID_PALLET): its boxes in stock leave it.
 extern const QStringList DesmontaPallet;
 

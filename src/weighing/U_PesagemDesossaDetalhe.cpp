@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -445,6 +446,15 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     cxGrid1 = new TGradeDados(Conteudo);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     layout->addWidget(cxGrid1, 1);
+    // A pallet's walk: its progress over the grid, 20 pixels below its top.
+    pnlProgresso = painel(cxGrid1, "pnlProgresso");
+    auto* hProgresso = new QHBoxLayout(pnlProgresso);
+    ProgressBarProgressoValidacao = new QProgressBar(pnlProgresso);
+    ProgressBarProgressoValidacao->setObjectName(QStringLiteral("ProgressBarProgressoValidacao"));
+    hProgresso->addWidget(ProgressBarProgressoValidacao);
+    pnlProgresso->resize(400, 40);
+    pnlProgresso->setAutoFillBackground(true);
+    pnlProgresso->hide();
 
     // The keys, as buttons.
     auto* teclas = painel(Conteudo, "pnlTeclas");

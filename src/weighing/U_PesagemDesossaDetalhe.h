@@ -19,6 +19,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QRadioButton;
 class QSpinBox;
 class QTimer;
@@ -132,6 +133,8 @@ public:
     QLabel* lblUnidadeProduto2;
 
     TGradeDados* cxGrid1;
+    QWidget* pnlProgresso;
+    QProgressBar* ProgressBarProgressoValidacao;
 
     // Keys.
     QToolButton* SpeedButton10;  // F1 "F1-&Abrir" / "F1-E&ncerrar"

@@ -15,10 +15,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace talvo {
 
@@ -223,6 +226,13 @@ void TF_PesagemDesossaDetalhe::mostra()
     btnOp->setVisible(t.opVisivel);
     pnlMensagem->setVisible(t.mensagemVisivel);
     texto(lblMensagem, t.mensagem);
+    if (t.progressoVisivel) {
+        ProgressBarProgressoValidacao->setRange(1, std::max(1, t.progressoMaximo));
+        ProgressBarProgressoValidacao->setValue(std::min(t.progressoValor, std::max(1, t.progressoMaximo)));
+        pnlProgresso->move((cxGrid1->width() - pnlProgresso->width()) / 2, 20);
+        pnlProgresso->raise();
+    }
+    pnlProgresso->setVisible(t.progressoVisivel);
 
     // Weight.
     pnlPeso->setVisible(t.pesoVisivel);

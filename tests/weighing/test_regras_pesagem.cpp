@@ -49,6 +49,44 @@ TEST(RegrasPesagem, PiecesShareTheWeightToTheGram)
     }
 }
 
+// A pallet weighed whole: each box its label weight's part, to the gram, half
+// to the even gram, the last box what remains; boxes that weigh nothing in
+// all share nothing.
+TEST(RegrasPesagem, APalletsWeightSharedByItsBoxesLabelWeights)
+{
+    struct Caso {
+        std::vector<double> caixas;
+        double peso;
+        std::optional<std::vector<double>> partes;
+    };
+    const std::vector<Caso> casos = {
+        {{10.0, 10.0, 10.0}, 29.999, std::vector<double>{10.0, 10.0, 9.999}},
+        {{10.0, 10.0, 10.0}, 30.0, std::vector<double>{10.0, 10.0, 10.0}},
+        // Half grams go to the even gram: 2.5 g to 2 g (here), 3.5 g to 4 g (next).
+        {{1.0, 1.0, 2.0}, 0.01, std::vector<double>{0.002, 0.002, 0.006}},
+        {{1.0, 3.0}, 0.014, std::vector<double>{0.004, 0.01}},
+        {{0.001, 0.003}, 0.006, std::vector<double>{0.002, 0.004}},
+        {{24.85, 25.1, 24.62}, 75.0, std::vector<double>{24.993, 25.245, 24.762}},
+        {{80.0}, 79.4, std::vector<double>{79.4}},
+        {{0.0, 0.0}, 20.0, std::nullopt},
+        {{}, 20.0, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.caixas.size() << " boxes, " << c.peso);
+        const auto partes = PartesPallet(c.caixas, c.peso);
+        ASSERT_EQ(partes.has_value(), c.partes.has_value());
+        if (!partes)
+            continue;
+        ASSERT_EQ(partes->size(), c.partes->size());
+        double soma = 0;
+        for (size_t i = 0; i < partes->size(); ++i) {
+            EXPECT_DOUBLE_EQ((*partes)[i], (*c.partes)[i]) << "box " << i;
+            soma += (*partes)[i];
+        }
+        EXPECT_NEAR(soma, c.peso, 1e-9) << "nothing lost or gained";
+    }
+}
+
 TEST(RegrasPesagem, WeightLimitsToTheGram)
 {
     // Gross weight 80 kg, minimum 10 %, maximum 25 % above.

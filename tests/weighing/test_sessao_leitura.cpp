@@ -86,15 +86,17 @@ TEST_F(SessaoLeituraCaixa, ABoxReadInLeitorIsRecordedOnceWithTheLabelsWeight)
 }
 
 // Every kind of code in every entry form: where it goes and what the
-// operator is told. Pallets and lot-grouped labels are read by flows of
-// their own, which this terminal does not have yet.
+// operator is told. Lot-grouped labels are read by a flow of their own,
+// which this terminal does not have yet.
 class SessaoLeituraTabela : public SessaoLeituraTest {};
 TEST_F(SessaoLeituraTabela, EachKindOfCodeInEachEntryForm)
 {
     const QString gancheira = QStringLiteral("É Necessário informar a Forma de Entrada Leitor para a leitura de Etiqueta de Gancheira! ");
     const QString agrupado = QStringLiteral("É Necessário informar a Forma de Entrada Leitor e Balança para a leitura de "
                                             "Produtos Agrupados por Lote! ");
-    const QString pallet = QStringLiteral("Leitura de etiqueta de pallet ainda não disponível neste terminal!");
+    // Pallets of boxes are walked in "Leitor"; "P" alone names no pallet.
+    const QString pallet = QStringLiteral("É Necessário informar a Forma de Entrada Leitor para a leitura de Pallet! ");
+    const QString semPallet = QStringLiteral("Não foi encontrado o Pallet , verifique se o mesmo foi desmontado!");
     const QString agrupadoLido = QStringLiteral("Leitura de etiqueta de produtos agrupados por lote ainda não disponível neste terminal!");
     const QString foraDoEstoque = QStringLiteral("Etiqueta não localizada no estoque!");
     const QString inexistente = QStringLiteral("Etiqueta Inexistente!");
@@ -130,7 +132,7 @@ TEST_F(SessaoLeituraTabela, EachKindOfCodeInEachEntryForm)
         {feLeitor, "G2", desmontada, 18, Nada},
         {feLeitor, "G99", naoEncontrada, 20, Nada},
         {feLeitor, "GABC", naoEncontrada, 20, Nada},
-        {feLeitor, "P", pallet, 20, Nada},
+        {feLeitor, "P", semPallet, 16, Nada},
         {feLeitor, "OP00000100000004002", agrupado, 20, Nada},
         {feLeitor, "R100000000000111", foraDoEstoque, 20, Nada},
         {feLeitor, "0001201", foraDoEstoque, 27, Nada},
