@@ -163,3 +163,106 @@ RETURNS void LANGUAGE sql AS $$
   UPDATE talvo_pcp.lote_entrada SET id_pallet = NULL
    WHERE id_pallet = p_id_pallet AND coalesce(cancelado, 0) = 0 AND coalesce(expedido, 0) = 0
 $$;
+
+-- The next box number of a production line (PKG_LOTE_ENTRADA.GERA_NUMERO_CAIXA):
+-- the box-number sequence through the company's mask ("00000000" without
+-- one; "0" a digit always written, "#" one written when needed), followed by
+-- the line as "000" when the company prints its factory code.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_lote_entrada_gera_numero_caixa(p_id_linha_producao numeric)
+RETURNS varchar LANGUAGE plpgsql AS $$
+DECLARE
+  v_mascara varchar;
+  v_fabrica numeric;
+  v_numero  varchar;
+BEGIN
+  SELECT nullif(trim(p.formato_numero_caixa), ''), p.imprime_empresa INTO v_mascara, v_fabrica
+    FROM talvo_pcp.linha_producao l
+    LEFT JOIN talvo_pcp.parametro_numero_etiqueta p ON p.codigo_empresa = l.codigo_empresa
+   WHERE l.id_linha_producao = p_id_linha_producao;
+  v_mascara := coalesce(v_mascara, '00000000');
+  IF v_mascara !~ '^[0#]+$' THEN
+    RAISE EXCEPTION 'Formato do número da caixa (%) inválido!', v_mascara;
+  END IF;
+  v_numero := to_char(nextval('talvo_pcp.sq_numero_caixa'), 'FM' || translate(v_mascara, '#', '9'));
+  IF v_fabrica = 1 THEN
+    v_numero := v_numero || to_char(p_id_linha_producao, 'FM000');
+  END IF;
+  RETURN v_numero;
+END;
+$$;
+
+-- The boxes of a lot-grouped label ("OP", an order table's) that a weighing
+-- takes, replaced by the weighed box (p_id_novo, p_novo_peso) and, when the
+-- weight does not take them all, one box with what remains: each a copy of
+-- the newest box taken, numbered for the order table's line. The boxes taken
+-- leave the stock account with them; the new boxes enter it as a copy of the
+-- newest box's first entry with their own weight; the automatic exits that
+-- named the boxes taken name the new ones.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_lote_entrada_substitui_caixas(
+  p_ids numeric[], p_id_novo numeric, p_novo_peso numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  m           talvo_pcp.lote_entrada%ROWTYPE;
+  c           talvo_ven.conta_corrente_produto%ROWTYPE;
+  v_conta     boolean;
+  v_total     numeric;
+  v_ultimo    numeric;
+  v_linha     numeric;
+  v_pesagens  numeric[];
+  v_proxima   integer := 1;
+  v_restante  numeric;
+  v_id        numeric;
+  v_peso      numeric;
+  v_numero    varchar;
+BEGIN
+  SELECT sum(peso), max(id_lote_entrada) INTO v_total, v_ultimo
+    FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = ANY (p_ids);
+  IF v_ultimo IS NULL THEN
+    RETURN;
+  END IF;
+  SELECT * INTO m FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = v_ultimo;
+  SELECT t.id_linha_producao INTO v_linha FROM talvo_pcp.tabela_pcp t WHERE t.id_tabela_pcp = m.id_tabela_pcp;
+  SELECT * INTO c FROM talvo_ven.conta_corrente_produto
+   WHERE id_lote_entrada = v_ultimo ORDER BY sequencial_conta_corrente LIMIT 1;
+  v_conta := FOUND;
+  SELECT array_agg(id_pesagem_desossa ORDER BY id_pesagem_desossa_saida_auto) INTO v_pesagens
+    FROM talvo_pec.pesagem_desossa_saida_auto WHERE id_lote_entrada = ANY (p_ids);
+  DELETE FROM talvo_pec.pesagem_desossa_saida_auto WHERE id_lote_entrada = ANY (p_ids);
+  DELETE FROM talvo_ven.conta_corrente_produto WHERE id_lote_entrada = ANY (p_ids);
+  DELETE FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = ANY (p_ids);
+
+  v_restante := v_total;
+  v_id := p_id_novo;
+  WHILE v_restante > 0 LOOP
+    v_numero := talvo_pcp.pkg_lote_entrada_gera_numero_caixa(v_linha);
+    IF v_id = 0 THEN
+      v_id := nextval('talvo_pcp.sq_lote_entrada');
+      v_peso := v_total - p_novo_peso;
+    ELSE
+      v_peso := p_novo_peso;
+    END IF;
+    v_restante := v_restante - v_peso;
+    m.id_lote_entrada := v_id;
+    m.numero_caixa := v_numero;
+    m.peso := v_peso;
+    m.quantidade := 1;
+    m.usuario_criacao := trim(session_user);
+    INSERT INTO talvo_pcp.lote_entrada SELECT m.*;
+    IF v_proxima <= coalesce(array_length(v_pesagens, 1), 0) THEN
+      INSERT INTO talvo_pec.pesagem_desossa_saida_auto (id_pesagem_desossa_saida_auto, id_pesagem_desossa, id_lote_entrada)
+      VALUES (nextval('talvo_pec.sq_pesagem_desossa_saida_auto'), v_pesagens[v_proxima], v_id);
+      v_proxima := v_proxima + 1;
+    END IF;
+    IF v_conta THEN
+      c.sequencial_conta_corrente := nextval('talvo_ven.sq_conta_corrente_produto');
+      c.quantidade := v_peso;
+      c.usuario := trim(session_user);
+      c.id_lote_entrada := v_id;
+      c.quantidade2 := 1;
+      c.historico := v_numero;
+      INSERT INTO talvo_ven.conta_corrente_produto SELECT c.*;
+    END IF;
+    v_id := 0;
+  END LOOP;
+END;
+$$;

@@ -4,14 +4,10 @@
 
 namespace talvo {
 
-namespace {
-
-qint64 gramas(double kg)
+qint64 Gramas(double kg)
 {
     return std::llround(kg * 1000.0);
 }
-
-} // namespace
 
 int QuantidadePecas(bool gancheira, int contadorGancheira, bool quantidadeManual, double quantidade)
 {
@@ -25,7 +21,7 @@ int QuantidadePecas(bool gancheira, int contadorGancheira, bool quantidadeManual
 std::vector<double> DividePecas(double peso, int pecas)
 {
     pecas = std::max(1, pecas);
-    const qint64 total = gramas(peso);
+    const qint64 total = Gramas(peso);
     const qint64 cada = total / pecas;
     std::vector<double> r(static_cast<size_t>(pecas), double(cada) / 1000.0);
     r.back() = double(total - cada * (pecas - 1)) / 1000.0;
@@ -36,15 +32,15 @@ std::optional<std::vector<double>> PartesPallet(const std::vector<double>& pesos
 {
     qint64 total = 0;
     for (double p : pesosCaixas)
-        total += gramas(p);
+        total += Gramas(p);
     if (total <= 0 || pesosCaixas.empty())
         return std::nullopt;
-    const qint64 lido = gramas(peso);
+    const qint64 lido = Gramas(peso);
     std::vector<double> partes;
     qint64 soma = 0;
     for (size_t i = 0; i + 1 < pesosCaixas.size(); ++i) {
-        // gramas(p) * lido / total, rounded to the gram, an exact half to the even gram.
-        const __int128 produto = static_cast<__int128>(gramas(pesosCaixas[i])) * lido;
+        // Gramas(p) * lido / total, rounded to the gram, an exact half to the even gram.
+        const __int128 produto = static_cast<__int128>(Gramas(pesosCaixas[i])) * lido;
         qint64 parte = static_cast<qint64>(produto / total);
         const __int128 resto = produto % total;
         if (resto * 2 > total || (resto * 2 == total && parte % 2 != 0))
@@ -58,12 +54,12 @@ std::optional<std::vector<double>> PartesPallet(const std::vector<double>& pesos
 
 bool TLimitesPeso::abaixo(double peso) const
 {
-    return gramas(peso) < std::ceil(minimo * 1000.0 - 1e-6);
+    return Gramas(peso) < std::ceil(minimo * 1000.0 - 1e-6);
 }
 
 bool TLimitesPeso::acima(double peso) const
 {
-    return gramas(peso) > std::floor(maximo * 1000.0 + 1e-6);
+    return Gramas(peso) > std::floor(maximo * 1000.0 + 1e-6);
 }
 
 TLimitesPeso LimitesPeso(double pesoBruto, double limiteMinimo, double limiteMaximo)

@@ -12,6 +12,9 @@
 
 namespace talvo {
 
+// A weight in kilograms to the gram.
+qint64 Gramas(double kg);
+
 // Pieces on the scale: the hook counter while a hook is weighed; in the
 // manual form with its quantity, the whole part of that quantity (1 when it is
 // not positive); otherwise one.

@@ -437,9 +437,8 @@ private:
     void PesaPalletTendal(double peso);
     void abrePallet(Query& pallet, const QVariant& idPallet);
     void avancaProgresso();
-    // Labels whose reading comes with the lot-grouped flow.
     bool alimentarPalletAgrupadoPorLote();
-    void leituraIndisponivel(const QString& tipo);
+    void PesaPalletAgrupadoPorLote(double peso);
     // Box labels (SessaoPesagem_Etiqueta.cpp).
     void verificacoesCaixa();
     void LeEtiquetaCaixa();
@@ -550,8 +549,12 @@ private:
         QVariant idLoteEntrada;
         double peso = 0;
         QVariant idPallet;
+        double pesoTotalPallet = 0;
     };
     std::vector<TCaixaPallet> palletTendal_;
+    // The boxes a lot-grouped label stands for, and its kind ("OP" or "RP").
+    std::vector<TCaixaPallet> palletAgrupado_;
+    QString tipoAgrupado_;
 };
 
 } // namespace talvo

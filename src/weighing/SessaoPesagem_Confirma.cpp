@@ -378,7 +378,15 @@ bool TSessaoPesagem::confirmaVerificacoes()
         return false;
     }
     if (emCurso_.vLendoPalletAgrupadoPorLote) {
-        // The lot-grouped pallet's own weighing takes the weight from here.
+        // The lot-grouped label's own weighing takes the weight from here.
+        if (tela_.pesagemManual)
+            aquisicao_.DefinePesoDigitado(tela_.peso);
+        PesaPalletAgrupadoPorLote(aquisicao_.PesoGravar());
+        tela_.etiqueta.clear();
+        if (leitorTeclado() && forma == feLeitorBalanca)
+            emCurso_.leitor_usb = true;
+        if (tela_.etiquetaVisivel)
+            emit foco(TCampo::Etiqueta);
         return false;
     }
 

@@ -363,9 +363,12 @@ bool TSessaoPesagem::recusaSif()
 
 void TSessaoPesagem::carregaCaixa(bool leitura)
 {
+    // A lot-grouped label's boxes are weighed as they are: an order table's or
+    // a reception's boxes have no quartering to read.
     const bool direta = contexto_.ordem(QStringLiteral("OPERACAO")).toString() == QLatin1String("R") ||
                         produto_.vFormaMovimentacao == QLatin1String("S") ||
-                        (!caixa("ID_ITEM_TABELA_PCP").isNull() && !caixa("ID_ITEM_RECEPCAO_PRODUTO").isNull());
+                        (!caixa("ID_ITEM_TABELA_PCP").isNull() && !caixa("ID_ITEM_RECEPCAO_PRODUTO").isNull()) ||
+                        emCurso_.vLendoPalletAgrupadoPorLote;
     const bool reclassifica = contexto_.parametros(QStringLiteral("RECLAS_PRODUTOS_ENTR_DESOSSA")).toInt() != 0;
     const auto produtoDaCaixa = [&] {
         if (reclassifica && !tela_.produto.trimmed().isEmpty())

@@ -290,17 +290,6 @@ void TSessaoPesagem::esqueceCaixa()
     Q_LoteEntrada.close();
 }
 
-void TSessaoPesagem::leituraIndisponivel(const QString& tipo)
-{
-    recusaSimples(tr("Leitura de ") + tipo + tr(" ainda não disponível neste terminal!"), 20, true);
-}
-
-bool TSessaoPesagem::alimentarPalletAgrupadoPorLote()
-{
-    leituraIndisponivel(tr("etiqueta de produtos agrupados por lote"));
-    return false;
-}
-
 // ------------------------------------------------------------------ hanger walk
 
 void TSessaoPesagem::leGancheira()

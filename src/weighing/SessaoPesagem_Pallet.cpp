@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace talvo {
 
 namespace {
@@ -338,6 +340,232 @@ void TSessaoPesagem::PesaPalletTendal(double peso)
     LimpaDados();
     TestaNumeracaoPecas();
     aquisicao_.AbreSessao();
+    if (gravou) {
+        apresentacao_.som(false);
+        tela_.mensagemVisivel = false;
+        tela_.confirmadoVisivel = true;
+        emit pesoConfirmado();
+    }
+    apresentacao_.libera();
+    if (!falha.isEmpty())
+        apresentacao_.aviso(tr(".:: Erro ::."), falha + tr("\nProblemas ao confirmar processo. Processo cancelado!"),
+                            Interacao::Icone::Erro);
+    mudou();
+}
+
+// ------------------------------------------------------------------ lot-grouped labels
+
+// "OP"/"RP" + the order table or reception + the product: the boxes it
+// stands for wait for the scale's weight; true when loaded.
+bool TSessaoPesagem::alimentarPalletAgrupadoPorLote()
+{
+    const QString codigo = leitura_.CodBarra;
+    const QString tipo = codigo.left(2);
+    const std::optional<qint64> chave = NumeroNoCodigo(codigo, 3, 9);
+    const std::optional<qint64> produto = NumeroNoCodigo(codigo, 12, 8);
+    Query grupo;
+    grupo.sql() = sqlleitura::PalletAgrupadoPorLote;
+    grupo.bindParams({{QStringLiteral("TIPO"), tipo},
+                      {QStringLiteral("ID_CHAVE"), chave ? QVariant(*chave) : QVariant()},
+                      {QStringLiteral("CODIGO_PRODUTO"), produto ? QVariant(QString::number(*produto)) : QVariant()},
+                      {QStringLiteral("ID_RASTREIO_ORIGEM"), ordemAtual(QStringLiteral("ID_RECEPCAO_ITEM_RASTREADO")).toDouble()}});
+    grupo.open();
+    if (!grupo.isEmpty()) {
+        tela_.produto = grupo.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString();
+        AbreLoteEntrada(grupo.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString());
+        if (caixaEncontrada() && !emCurso_.ValidandoPallet) {
+            Query ordem;
+            ordem.sql() = sqlleitura::OrdemDaTabela;
+            ordem.bindParams({{QStringLiteral("ID_TABELA_PCP"), chave ? QVariant(*chave) : QVariant()},
+                              {QStringLiteral("SEQUENCIAL_PRODUTO"), caixa("SEQUENCIAL_PRODUTO")},
+                              {QStringLiteral("DATA_DESOSSA"), QDateTime(contexto_.dataProducao(), QTime(0, 0))},
+                              {QStringLiteral("CONTROLA_PRODUCAO_TERMINAL"),
+                               contexto_.parametros(QStringLiteral("CONTROLA_PRODUCAO_TERMINAL")).toInt()},
+                              {QStringLiteral("TERMINAL"), contexto_.nomeTerminal()}});
+            ordem.open();
+            if (!ordem.isEmpty())
+                selecionaOrdem(ordem.fieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).value());
+        }
+    }
+    SaiProduto();
+    taras_.carretilha = 0;
+    taras_.gancheira = 0;
+    atualizaTaras();
+    if ((tipo != QLatin1String("OP") && tipo != QLatin1String("RP")) || tela_.forma != feLeitorBalanca)
+        return false;
+    tipoAgrupado_ = tipo;
+    palletAgrupado_.clear();
+    if (grupo.isEmpty()) {
+        recusa(tr("Pallet não Encontrado!"), 20);
+        return false;
+    }
+    if (grupo.fieldByName(QStringLiteral("PESO_TOTAL")).asFloat() <= 0) {
+        recusa(tr("Não Existe(m) mais Etiqueta(s) para ser(em) lida(s) nesta O.P. Por favor verifique!"), 20);
+        return false;
+    }
+    for (grupo.first(); !grupo.eof(); grupo.next()) {
+        TCaixaPallet caixa;
+        caixa.numero = grupo.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString();
+        caixa.idLoteEntrada = grupo.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).value();
+        caixa.peso = grupo.fieldByName(QStringLiteral("PESO")).asFloat();
+        caixa.idPallet = grupo.fieldByName(QStringLiteral("ID_PALLET")).value();
+        caixa.pesoTotalPallet = grupo.fieldByName(QStringLiteral("PESO_TOTAL_PALLET")).asFloat();
+        palletAgrupado_.push_back(caixa);
+    }
+    aquisicao_.AbreSessao();
+    return true;
+}
+
+// The weight the scale read taken from the group's boxes, oldest first: the
+// box of exactly that weight, else the boxes it covers replaced by a box of
+// that weight and one of what remains; one weighing, one transaction.
+void TSessaoPesagem::PesaPalletAgrupadoPorLote(double peso)
+{
+    const auto recusaPeso = [this](const QString& texto, int tamanho) {
+        apresentacao_.som(true);
+        marcas_.v_erro = true;
+        aquisicao_.FechaSessao();
+        tela_.confirmaHabilitado = false;
+        mudou();
+        apresentacao_.mensagemGrande(texto, tamanho);
+        emit foco(TCampo::Produto);
+    };
+    double total = 0;
+    for (const TCaixaPallet& c : palletAgrupado_)
+        total += c.peso;
+    // The pending weighing stays for the operator to weigh again.
+    if (Gramas(peso) <= 0)
+        return recusaPeso(tr("O Peso deve ser maior que zero!"), 20);
+    if (Gramas(peso) > Gramas(total))
+        return recusaPeso(tr("O Peso da Etiqueta informada é menor do que o peso informadado na pesagem!"), 16);
+    const auto exata = std::find_if(palletAgrupado_.begin(), palletAgrupado_.end(),
+                                    [peso](const TCaixaPallet& c) { return Gramas(c.peso) == Gramas(peso); });
+    if (exata == palletAgrupado_.end() && tipoAgrupado_ == QLatin1String("RP"))
+        return recusaPeso(tr("Pesagem de parte de uma recepção ainda não disponível neste terminal! Pese uma caixa "
+                             "inteira da recepção."),
+                          20);
+
+    const bool armada = aquisicao_.NovaPesagem() || tela_.pesagemManual;
+    aquisicao_.FechaSessao();
+    apresentacao_.adia();
+    bool gravou = false;
+    bool semNovaCaixa = false;
+    QString falha;
+    try {
+        TransacaoEscopo transacao(connectionByAlias(QString::fromLatin1(Connection::SharedAlias)));
+        // The boxes as they were read, or the weighing is refused: another
+        // terminal may have taken or changed one of them meanwhile.
+        QVariantList ids;
+        for (const TCaixaPallet& c : palletAgrupado_)
+            ids << c.idLoteEntrada.toDouble();
+        Query trava;
+        trava.sql() = sqlleitura::TravaPalletAgrupadoPorLote;
+        trava.paramByName(QStringLiteral("IDS")).setValue(ids);
+        trava.open();
+        bool iguais = trava.recordCount() == static_cast<int>(palletAgrupado_.size());
+        for (trava.first(); iguais && !trava.eof(); trava.next()) {
+            const QVariant id = trava.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).value();
+            const auto lida = std::find_if(palletAgrupado_.begin(), palletAgrupado_.end(),
+                                           [&id](const TCaixaPallet& c) { return c.idLoteEntrada.toDouble() == id.toDouble(); });
+            iguais = lida != palletAgrupado_.end() && trava.fieldByName(QStringLiteral("CANCELADO")).asInteger() == 0 &&
+                     trava.fieldByName(QStringLiteral("EXPEDIDO")).asInteger() == 0 &&
+                     Gramas(trava.fieldByName(QStringLiteral("PESO")).asFloat()) == Gramas(lida->peso);
+        }
+        if (!iguais)
+            recusa(tr("As caixas desta etiqueta mudaram depois da leitura! Leia a etiqueta novamente."), 20);
+        if (!marcas_.v_erro && !armada)
+            marcas_.v_erro = true;  // the interlock: nothing is taken from the group
+        if (!marcas_.v_erro && exata != palletAgrupado_.end()) {
+            leitura_.CodBarra = exata->numero;
+            tela_.etiqueta = exata->numero;
+            leitura_.id_lote_entrada = exata->idLoteEntrada.toDouble();
+        } else if (!marcas_.v_erro) {
+            QVariantList tomadas;
+            double tomado = 0;
+            double noPallet = 0;
+            for (const TCaixaPallet& c : palletAgrupado_) {
+                tomado += c.peso;
+                if (c.idPallet.toDouble() > 0) {
+                    if (Gramas(c.pesoTotalPallet) <= Gramas(noPallet + c.peso)) {
+                        noPallet = 0;
+                        DesmontaPallet(c.idPallet);
+                    } else {
+                        noPallet += c.peso;
+                    }
+                }
+                tomadas << c.idLoteEntrada.toDouble();
+                if (Gramas(peso) <= Gramas(tomado))
+                    break;
+            }
+            const double novo = ProximoSequencial(QStringLiteral("TALVO_PCP.SQ_LOTE_ENTRADA"));
+            Query substitui;
+            substitui.sql() = sqlleitura::SubstituiCaixas;
+            substitui.bindParams({{QStringLiteral("IDS"), tomadas},
+                                  {QStringLiteral("ID_NOVO"), novo},
+                                  {QStringLiteral("NOVO_PESO"), peso}});
+            substitui.open();
+            Query nova;
+            nova.sql() = sqlleitura::NovaLoteEntrada;
+            nova.paramByName(QStringLiteral("ID_NOVO")).setValue(novo);
+            nova.open();
+            if (nova.isEmpty()) {
+                semNovaCaixa = true;
+                recusaPeso(tr("Falha na geração da nova pesagem!"), 20);
+            } else {
+                leitura_.CodBarra = nova.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString();
+                tela_.etiqueta = leitura_.CodBarra;
+                leitura_.id_lote_entrada = novo;
+            }
+        }
+        if (!marcas_.v_erro && leitura_.id_lote_entrada > 0) {
+            validarEtiqueta();
+            if (!marcas_.v_erro) {
+                TEntradaGravacao e = entradaGravacao();
+                e.peso = peso;
+                e.pecas = 1;
+                e.idPesagem = ProximoSequencial(QStringLiteral("TALVO_PEC.SQ_PESAGEM_DESOSSA"));
+                e.etiqueta = leitura_.CodBarra;
+                e.transacaoPropria = false;
+                e.caixaDePallet = true;
+                const TResultadoGravacao r = gravacao_->Grava(e, apresentacao_.portaEtiquetas());
+                leitura_ = r.leitura;
+                AtualizaNumeroCarcaca();
+                if (r.resultado == TResultadoGravacao::Resultado::Recusada)
+                    aplicaRecusa(r.recusa);
+                else if (r.resultado == TResultadoGravacao::Resultado::Falhou)
+                    falha = r.erro;
+                else
+                    gravou = true;
+            }
+        }
+        gravou = gravou && !marcas_.v_erro && falha.isEmpty();
+        if (gravou)
+            transacao.commit();
+    } catch (const std::exception& e) {
+        falha = QString::fromUtf8(e.what());
+        gravou = false;
+    }
+    if (semNovaCaixa) {
+        // Rolled back; the pending weighing stays for the operator to weigh again.
+        AtualizaGrids();
+        LimpaDados();
+        apresentacao_.libera();
+        return;
+    }
+    aquisicao_.Confirmado();
+    emCurso_.vLendoPalletAgrupadoPorLote = false;
+    palletAgrupado_.clear();
+    if (!gravou && !falha.isEmpty())
+        marcaRecusa(false);
+    if (tela_.pesagemManual && emCurso_.leitor_usb) {
+        tela_.etiquetaHabilitada = true;
+        emit foco(TCampo::Etiqueta);
+    }
+    tela_.etiqueta.clear();
+    leitura_.CodBarra.clear();
+    esqueceCaixa();
+    AtualizaGrids();
+    LimpaDados();
     if (gravou) {
         apresentacao_.som(false);
         tela_.mensagemVisivel = false;

@@ -68,6 +68,17 @@ extern const QStringList Pallet;
 extern const QStringList ValidaPalletTendal;
 // The weighings of a pallet read whole, written by the server.
 extern const QStringList IncluiRegistrosPallet;
+// The boxes a lot-grouped label stands for (:TIPO "OP" or "RP", :ID_CHAVE,
+// :CODIGO_PRODUTO, :ID_RASTREIO_ORIGEM), oldest first, with each pallet's and
+// the group's total weight; the same, locked, when the weighing takes them.
+extern const QStringList PalletAgrupadoPorLote;
+extern const QStringList TravaPalletAgrupadoPorLote;
+// The started order of an order table (:ID_TABELA_PCP) for a product, day and terminal.
+extern const QStringList OrdemDaTabela;
+// An order table's boxes replaced at the weighing (:IDS, :ID_NOVO, :NOVO_PESO).
+extern const QStringList SubstituiCaixas;
+// The box a replacement made (:ID_NOVO).
+extern const QStringList NovaLoteEntrada;
 // A pallet dismantled (:ID_PALLET): its boxes in stock leave it.
 extern const QStringList DesmontaPallet;
 

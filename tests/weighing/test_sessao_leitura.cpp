@@ -86,8 +86,7 @@ TEST_F(SessaoLeituraCaixa, ABoxReadInLeitorIsRecordedOnceWithTheLabelsWeight)
 }
 
 // Every kind of code in every entry form: where it goes and what the
-// operator is told. Lot-grouped labels are read by a flow of their own,
-// which this terminal does not have yet.
+// operator is told.
 class SessaoLeituraTabela : public SessaoLeituraTest {};
 TEST_F(SessaoLeituraTabela, EachKindOfCodeInEachEntryForm)
 {
@@ -97,7 +96,8 @@ TEST_F(SessaoLeituraTabela, EachKindOfCodeInEachEntryForm)
     // Pallets of boxes are walked in "Leitor"; "P" alone names no pallet.
     const QString pallet = QStringLiteral("É Necessário informar a Forma de Entrada Leitor para a leitura de Pallet! ");
     const QString semPallet = QStringLiteral("Não foi encontrado o Pallet , verifique se o mesmo foi desmontado!");
-    const QString agrupadoLido = QStringLiteral("Leitura de etiqueta de produtos agrupados por lote ainda não disponível neste terminal!");
+    // Read in "Leitor e Balança", the lot-grouped label sets its product, which order 20011 does not take.
+    const QString agrupadoLido = QStringLiteral("O Produto 4002 não está cadastrado como Matéria-Prima na OP 2001! Verifique!");
     const QString foraDoEstoque = QStringLiteral("Etiqueta não localizada no estoque!");
     const QString inexistente = QStringLiteral("Etiqueta Inexistente!");
     const QString desmontada = QStringLiteral("Etiqueta da Gancheira já foi desmontada em ") +

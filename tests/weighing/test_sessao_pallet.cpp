@@ -5,6 +5,8 @@
 //
 // Demo pallets: 1 holds trimmings boxes 11 to 14 (product 4001, line 2's
 // order 20011); 3 holds hindquarters 40 to 42 (product 1001, order 10011).
+// And lot-grouped labels: the boxes of an order table or reception weighed
+// as one, replaced where the weight does not take them whole.
 
 #include "SessaoPesagemTeste.h"
 
@@ -184,6 +186,120 @@ TEST_F(SessaoPalletTendalParcial, WhatIsLeftOfAPalletIsWeighed)
     s.Confirma();
     EXPECT_EQ(operador.mensagens, QStringList());
     EXPECT_EQ(pesagensDasCaixas(41, 42), "41:80.128:A:00012041 42:77.872:A:00012042");
+}
+
+// A lot-grouped label: "OP" + yesterday's order table 1000 + product 4002
+// stands for its boxes 20 to 23 (19.850, 20.120, 20.400, 19.960 kg, in
+// stock in warehouse 1), weighed on the scale for line 2's order 20012.
+class SessaoAgrupadoTest : public SessaoPalletTest {
+protected:
+    TSessaoPesagem& leGrupo()
+    {
+        TSessaoPesagem& s = abreOrdem(20012, 2, feLeitorBalanca);
+        le("OP00000100000004002");
+        EXPECT_EQ(operador.mensagens, QStringList());
+        EXPECT_TRUE(s.emCurso().vLendoPalletAgrupadoPorLote);
+        return s;
+    }
+    // What warehouse 1 holds of product 4002, by its stock account.
+    double estoque4002() const
+    {
+        return std::stod(valor("SELECT coalesce(sum(CASE operacao WHEN 'E' THEN quantidade ELSE -quantidade END), 0)"
+                               " FROM talvo_ven.conta_corrente_produto WHERE sequencial_produto = 302"
+                               " AND codigo_almoxarifado = 1"));
+    }
+    // The group's boxes in stock: "id:weight", by id.
+    std::string caixasDoGrupo() const
+    {
+        return valor("SELECT string_agg(id_lote_entrada || ':' || to_char(peso, 'FM990.000'), ' ' ORDER BY id_lote_entrada)"
+                     " FROM talvo_pcp.lote_entrada WHERE sequencial_produto = 302 AND coalesce(cancelado, 0) = 0");
+    }
+    std::string ultimaPesagem() const
+    {
+        return valor("SELECT to_char(p.peso, 'FM990.000') || ':' || (p.etiqueta_rastreabilidade = le.numero_caixa) || ':' ||"
+                     " le.cancelado FROM talvo_pec.pesagem_desossa p JOIN talvo_pcp.lote_entrada le"
+                     " ON le.id_lote_entrada = p.id_lote_entrada WHERE p.id_ordem_producao = 20012"
+                     " ORDER BY p.numero DESC LIMIT 1");
+    }
+};
+
+// A weight between boxes: the boxes it covers give way to a box of that
+// weight, weighed, and one of what remains; the warehouse holds exactly that
+// weight less.
+class SessaoAgrupadoEntreCaixas : public SessaoAgrupadoTest {};
+TEST_F(SessaoAgrupadoEntreCaixas, TheCoveredBoxesAreReplacedByTheWeighedOneAndTheRest)
+{
+    TSessaoPesagem& s = leGrupo();
+    const double antes = estoque4002();
+    const int pesagens = PesagensDaOrdem(db(), 20012);
+    pesaLiquido(30.0);
+    s.Confirma();
+    EXPECT_EQ(operador.mensagens, QStringList());
+    ASSERT_EQ(PesagensDaOrdem(db(), 20012), pesagens + 1);
+    EXPECT_EQ(ultimaPesagem(), "30.000:true:1") << "the new box, weighed and consumed";
+    const std::string caixas = caixasDoGrupo();
+    EXPECT_EQ(caixas.substr(0, caixas.find(' ', caixas.find(' ') + 1)), "22:20.400 23:19.960");
+    EXPECT_NE(caixas.find(":9.970"), std::string::npos) << "the rest of boxes 20 and 21: " << caixas;
+    EXPECT_EQ(valor("SELECT count(*) FROM talvo_pcp.lote_entrada WHERE id_lote_entrada IN (20, 21)"), "0");
+    EXPECT_NEAR(estoque4002(), antes - 30.0, 1e-9);
+    EXPECT_FALSE(s.emCurso().vLendoPalletAgrupadoPorLote);
+}
+
+// A weight that is one box's label weight takes that box as it is.
+class SessaoAgrupadoCaixaExata : public SessaoAgrupadoTest {};
+TEST_F(SessaoAgrupadoCaixaExata, TheBoxOfThatWeightIsUsedUnchanged)
+{
+    TSessaoPesagem& s = leGrupo();
+    const double antes = estoque4002();
+    pesaLiquido(20.12);
+    s.Confirma();
+    EXPECT_EQ(operador.mensagens, QStringList());
+    EXPECT_EQ(valor("SELECT id_lote_entrada FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 20012"
+                    " ORDER BY numero DESC LIMIT 1"),
+              "21");
+    EXPECT_EQ(caixasDoGrupo(), "20:19.850 22:20.400 23:19.960");
+    EXPECT_NEAR(estoque4002(), antes - 20.12, 1e-9);
+}
+
+// The whole group: one box of that weight, nothing left.
+class SessaoAgrupadoTodo : public SessaoAgrupadoTest {};
+TEST_F(SessaoAgrupadoTodo, TheWholeGroupMakesOneBoxAndNoRest)
+{
+    TSessaoPesagem& s = leGrupo();
+    pesaLiquido(80.33);
+    s.Confirma();
+    EXPECT_EQ(operador.mensagens, QStringList());
+    EXPECT_EQ(ultimaPesagem(), "80.330:true:1");
+    EXPECT_EQ(caixasDoGrupo(), "<null>") << "no box of the group is left in stock";
+}
+
+// Refusals before and under the locks: nothing is written or deleted.
+class SessaoAgrupadoRecusas : public SessaoAgrupadoTest {};
+TEST_F(SessaoAgrupadoRecusas, AWeightAboveTheGroupIsRefused)
+{
+    TSessaoPesagem& s = leGrupo();
+    const std::string antes = estoque();
+    pesaLiquido(90.0);
+    s.Confirma();
+    EXPECT_EQ(operador.grandes,
+              QStringList{QStringLiteral("O Peso da Etiqueta informada é menor do que o peso informadado na pesagem!")});
+    EXPECT_EQ(estoque(), antes);
+    EXPECT_TRUE(s.emCurso().vLendoPalletAgrupadoPorLote) << "the operator weighs again";
+}
+
+class SessaoAgrupadoConcorrente : public SessaoAgrupadoTest {};
+TEST_F(SessaoAgrupadoConcorrente, ABoxTakenByAnotherTerminalAfterTheReadRefusesTheWeighing)
+{
+    TSessaoPesagem& s = leGrupo();
+    // Another terminal takes box 20 after the label was read.
+    db().exec("UPDATE talvo_pcp.lote_entrada SET cancelado = 1 WHERE id_lote_entrada = 20");
+    pesaLiquido(30.0);
+    s.Confirma();
+    EXPECT_EQ(operador.mensagens,
+              QStringList{QStringLiteral("As caixas desta etiqueta mudaram depois da leitura! Leia a etiqueta novamente.")});
+    EXPECT_EQ(caixasDoGrupo(), "21:20.120 22:20.400 23:19.960") << "nothing deleted";
+    EXPECT_EQ(valor("SELECT count(*) FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 20012"),
+              valor("SELECT count(*) FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 20012 AND numero <= 5"));
 }
 
 } // namespace
