@@ -90,6 +90,16 @@ private:
 
 } // namespace
 
+void ConectaSaida(QWidget* controle, const QObject* contexto, std::function<void()> tratador)
+{
+    const auto dentro = [controle](const QWidget* w) { return w == controle || controle->isAncestorOf(w); };
+    ConectaProtegido(qApp, &QApplication::focusChanged, contexto,
+                     [controle, dentro, tratador = std::move(tratador)](QWidget* antigo, QWidget* novo) {
+                         if (antigo && novo && dentro(antigo) && !dentro(novo) && novo->window() == controle->window())
+                             tratador();
+                     });
+}
+
 void AplicaConvencoesTela(QWidget* tela)
 {
     // The style's grey for disabled texts hardly shows on the light
