@@ -118,7 +118,11 @@ void AplicaConvencoesTela(QWidget* tela)
 
 void TDialogoFechamento::closeEvent(QCloseEvent* event)
 {
-    if (!podeFechar()) {
+    // However the screen closes (the window's own button too), a failing
+    // question or save is presented and the screen stays open.
+    bool pode = false;
+    ExecutaProtegido([&] { pode = podeFechar(); });
+    if (!pode) {
         event->ignore();
         return;
     }
