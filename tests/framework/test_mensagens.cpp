@@ -448,6 +448,41 @@ TEST_F(Erro, ADatabaseErrorOfAHandlerShowsTheOperatorTextAndKeepsTheTechnicalOne
     EXPECT_EQ(erro.result(), QDialog::Accepted);
 }
 
+// The operator reads the server's primary message, through the rules; the
+// lines around it (detail, context of a routine's refusal) are only copied.
+TEST_F(Erro, TheOperatorReadsThePrimaryMessageAndTheRestIsCopied)
+{
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        QString exibida;
+        QString tecnica;  // part of the whole text
+    };
+    const Caso casos[] = {
+        {"a routine's refusal", "SELECT talvo.pkg_talvo_set_empresa(999)", "Empresa 999 não cadastrada!", "CONTEXT:"},
+        {"a deletion a rule knows from its primary message", "DELETE FROM talvo_ven.produto",
+         "O registro não pode ser excluído: existem registros que dependem dele!", "is still referenced"},
+    };
+    for (const Caso& c : casos) {
+        Query q;
+        q.sql() << c.sql;
+        try {
+            q.execSql();
+            ADD_FAILURE() << c.nome << ": no error";
+            continue;
+        } catch (const DatabaseError& e) {
+            erro.Translate(e);
+        }
+        EXPECT_TRUE(erro.Memo1->toPlainText().startsWith(c.exibida)) << c.nome << ": " << erro.Memo1->toPlainText().toStdString();
+        EXPECT_FALSE(erro.Memo1->toPlainText().contains("ERROR")) << c.nome;
+        EXPECT_TRUE(erro.sMensagemTecnica.startsWith("ERROR:  ")) << c.nome;
+        EXPECT_TRUE(erro.sMensagemTecnica.contains(c.tecnica)) << c.nome << ": " << erro.sMensagemTecnica.toStdString();
+        QApplication::clipboard()->clear();
+        erro.CopiarInformacoesTecnicas1->trigger();
+        EXPECT_TRUE(QApplication::clipboard()->text().endsWith(erro.sMensagemTecnica + "\n")) << c.nome;
+    }
+}
+
 TEST_F(Erro, AFailureOfTheTranslationItselfReachesTheCaller)
 {
     host().exec("ALTER FUNCTION talvo.pkg_erro_mensagem_erro(text) RENAME TO pkg_erro_mensagem_erro_fora");
