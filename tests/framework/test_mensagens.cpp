@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -119,13 +120,7 @@ struct CaixaDeSom {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(conteudo);
     }
-    bool temPlayer() const
-    {
-        for (QSoundEffect* p : qApp->findChildren<QSoundEffect*>(Qt::FindDirectChildrenOnly))
-            if (p->source() == QUrl::fromLocalFile(arquivo))
-                return true;
-        return false;
-    }
+    bool temPlayer() const { return PlayerDoSom(arquivo) != nullptr; }
 };
 
 TEST(Mensagens, MostraMensagemWrapsALongTextShowsOnlyItsOkAndClosesWithF5)
@@ -287,6 +282,26 @@ TEST(Mensagens, ErrorSoundPlaysTheFileWhenItExistsElseBeepsAndNeverFails)
         EXPECT_EQ(sons.beeps, c.beeps) << c.nome;
         EXPECT_EQ(sons.temPlayer(), c.player) << c.nome;
     }
+}
+
+// The players are the library's: none is the host application's child, and
+// releasing the sounds frees them (a later sound makes a new one).
+TEST(Sons, PlayersBelongToNoOneAndAreFreedWithTheSounds)
+{
+    CaixaDeSom sons;
+    sons.escreveWav();
+    SomErro();
+    const QPointer<QSoundEffect> player = PlayerDoSom(sons.arquivo);
+    ASSERT_FALSE(player.isNull());
+    EXPECT_EQ(player->parent(), nullptr);
+    EXPECT_TRUE(qApp->findChildren<QSoundEffect*>().isEmpty());
+    LiberaSons();
+    EXPECT_TRUE(player.isNull());
+    EXPECT_EQ(PlayerDoSom(sons.arquivo), nullptr);
+    SomErro();
+    EXPECT_NE(PlayerDoSom(sons.arquivo), nullptr);
+    EXPECT_EQ(sons.beeps, 0);
+    LiberaSons();
 }
 
 TEST(Sons, FilesComeFromTheSettingsOrBesideTheProgram)
