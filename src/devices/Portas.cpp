@@ -143,7 +143,7 @@ bool AbrePortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
         socket->Open();
         return false;
     }
-    aviso(QStringLiteral("Dispositivo desconhecido.\nEntre em contato com o suporte técnico!"));
+    aviso(tr("Dispositivo desconhecido.\nEntre em contato com o suporte técnico!"));
     return false;
 }
 
