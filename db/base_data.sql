@@ -4,7 +4,7 @@
 INSERT INTO talvo.mensagem_erro (id_mensagem_erro, ordem, padrao, mensagem) VALUES
  (1, 10, 'duplicate key value violates unique constraint "([^"]+)"',
          'Registro já cadastrado! (restrição \1)'),
- (2, 20, 'violates foreign key constraint "([^"]+)" on table "[^"]+".*is still referenced',
+ (2, 20, 'update or delete on table "[^"]+" violates foreign key constraint "([^"]+)"',
          'O registro não pode ser excluído: existem registros que dependem dele! (restrição \1)'),
  (3, 30, 'violates foreign key constraint "([^"]+)"',
          'Registro relacionado não encontrado! (restrição \1)'),

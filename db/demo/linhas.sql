@@ -90,13 +90,16 @@ VALUES
   (1, 'OPERADOR', 'José Carlos Ferreira', 1, 1, 1, 1, 0),
   (2, 'SUPERVISOR', 'Márcia Regina Alves', 1, 1, 1, 1, 1);
 
--- Stop categories and motives.
+-- Stop categories and motives: more categories than the panel shows at once,
+-- and more maintenance motives than its motive grid holds.
 INSERT INTO talvo_pcp.categoria_parada (id_categoria_parada, descricao) VALUES
   (1, 'Manutenção'),
   (2, 'Falta de matéria-prima'),
   (3, 'Limpeza e higienização'),
   (4, 'Qualidade'),
-  (5, 'Pausas e intervalos');
+  (5, 'Pausas e intervalos'),
+  (6, 'Segurança do trabalho'),
+  (7, 'Utilidades (vapor, ar comprimido, energia)');
 
 INSERT INTO talvo_pcp.categoria_parada_motivo (id_categoria_parada_motivo, id_categoria_parada, descricao) VALUES
   (1, 1, 'Quebra da serra de fita'),
@@ -112,4 +115,21 @@ INSERT INTO talvo_pcp.categoria_parada_motivo (id_categoria_parada_motivo, id_ca
   (11, 4, 'Inspeção de qualidade'),
   (12, 5, 'Pausa térmica'),
   (13, 5, 'Ginástica laboral'),
-  (14, 5, 'Refeição');
+  (14, 5, 'Refeição'),
+  (15, 1, 'Afiador de facas em manutenção'),
+  (16, 1, 'Compressor de ar parado'),
+  (17, 1, 'Desarme do painel elétrico'),
+  (18, 1, 'Ganchos danificados na nória'),
+  (19, 1, 'Iluminação da sala com defeito'),
+  (20, 1, 'Lavador de botas inoperante'),
+  (21, 1, 'Motor da esteira superaquecido'),
+  (22, 1, 'Nória travada'),
+  (23, 1, 'Refrigeração da sala desligada'),
+  (24, 1, 'Seladora a vácuo com defeito'),
+  (25, 1, 'Serra de carcaça sem fio'),
+  (26, 1, 'Termômetro da sala sem leitura'),
+  (27, 1, 'Vazamento de água no piso'),
+  (28, 6, 'Acidente de trabalho'),
+  (29, 6, 'Proteção de máquina aberta'),
+  (30, 7, 'Queda de energia'),
+  (31, 7, 'Falta de vapor');

@@ -2,22 +2,15 @@
 -- company permissions and operator texts of database errors.
 
 -- The session key of the calling connection: its server process and the
--- moment that process started, so a reused process id is a new session.
--- Computed once per connection and kept in the setting talvo.id_sessao.
+-- moment that process started (in microseconds since the epoch, whatever the
+-- session's time zone), so a reused process id is a new session. Read from
+-- the server's own record of this process every time: nothing the session
+-- can set changes it.
 CREATE OR REPLACE FUNCTION talvo.id_sessao() RETURNS varchar
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_id varchar := nullif(current_setting('talvo.id_sessao', true), '');
-BEGIN
-  IF v_id IS NULL THEN
-    SELECT a.pid || '@' || to_char(a.backend_start, 'YYYYMMDDHH24MISSUS')
-      INTO v_id
-      FROM pg_catalog.pg_stat_activity a
-     WHERE a.pid = pg_catalog.pg_backend_pid();
-    PERFORM pg_catalog.set_config('talvo.id_sessao', v_id, false);
-  END IF;
-  RETURN v_id;
-END $$;
+LANGUAGE sql STABLE AS $$
+  SELECT a.pid::text || '@' || (EXTRACT(EPOCH FROM a.backend_start) * 1000000)::bigint::text
+    FROM pg_catalog.pg_stat_get_activity(pg_catalog.pg_backend_pid()) a
+$$;
 
 -- Name/value rows that the host leaves for the library in its own session.
 -- Each connection sees and deletes only its own rows, as with a temporary table.

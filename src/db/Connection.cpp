@@ -30,6 +30,19 @@ QString errorText(const char* message)
     return QString::fromUtf8(message).trimmed();
 }
 
+// The server's failure of a statement, with its code and primary message.
+[[noreturn]] void throwResultError(PGresult* result, PGconn* handle)
+{
+    QString message = errorText(result ? PQresultErrorMessage(result) : "");
+    if (message.isEmpty())
+        message = errorText(PQerrorMessage(handle));
+    const auto field = [result](int code) {
+        const char* value = result ? PQresultErrorField(result, code) : nullptr;
+        return value ? QString::fromUtf8(value) : QString();
+    };
+    throw DatabaseError(message, field(PG_DIAG_SQLSTATE), field(PG_DIAG_MESSAGE_PRIMARY));
+}
+
 // Names of the parameter list that mean a libpq keyword; any other name that
 // is itself a libpq keyword (in lower case) passes as it is.
 const QHash<QString, QByteArray>& keywordOf()
@@ -249,9 +262,7 @@ void Connection::prepare(const QString& sql, int parameterCount)
     PgResultPtr result(PQprepare(handle_, "", sql.toUtf8().constData(), parameterCount, nullptr), &PQclear);
     if (result && PQresultStatus(result.get()) == PGRES_COMMAND_OK)
         return;
-    const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-    throw DatabaseError(errorText(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(handle_)),
-                        state ? QString::fromLatin1(state) : QString());
+    throwResultError(result.get(), handle_);
 }
 
 PgResultPtr Connection::run(const QByteArray& sql, const std::vector<Parameter>& parameters)
@@ -280,10 +291,7 @@ PgResultPtr Connection::run(const QByteArray& sql, const std::vector<Parameter>&
     const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY)
         return result;
-    const QString message = errorText(r ? PQresultErrorMessage(r) : PQerrorMessage(handle_));
-    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    throw DatabaseError(message.isEmpty() ? errorText(PQerrorMessage(handle_)) : message,
-                        state ? QString::fromLatin1(state) : QString());
+    throwResultError(r, handle_);
 }
 
 } // namespace talvo

@@ -60,7 +60,9 @@ int EmpresaAtual()
 QDateTime DataServidor()
 {
     Query q;
-    q.sql() << QStringLiteral("SELECT localtimestamp(0) \"Data\" FROM DUAL");
+    // The clock itself, to the second: inside a transaction localtimestamp
+    // would give the moment the transaction began.
+    q.sql() << QStringLiteral("SELECT date_trunc('second', clock_timestamp())::timestamp \"Data\" FROM DUAL");
     return firstValue(q).toDateTime();
 }
 

@@ -17,7 +17,7 @@ namespace talvo {
 QString UsuarioBanco();
 // Company the session works for.
 int EmpresaAtual();
-// The database server's clock.
+// The database server's clock now (also inside a transaction), to the second.
 QDateTime DataServidor();
 // Next value of a sequence; "Sequence NAME não existe!" when it cannot be drawn.
 // The alias names the connection (a worker thread's own, never the screens').

@@ -122,6 +122,16 @@ void TComPort::Open()
     caminho_ = caminho;
     portasAbertas().insert(caminho_);
     aplicaConfiguracao();
+    aplicaLinhas();
+}
+
+void TComPort::aplicaLinhas()
+{
+    // A device without modem lines refuses these: it is no failure of the port.
+    if (!serial_.setDataTerminalReady(DTR))
+        serial_.clearError();
+    if (FlowControl != TControleFluxo::cfHardware && !serial_.setRequestToSend(RTS))
+        serial_.clearError();
 }
 
 void TComPort::aplicaConfiguracao()
@@ -257,12 +267,14 @@ void TComDataPacket::recebe(const QByteArray& dados)
 TClientSocket::TClientSocket(QObject* parent) : QObject(parent)
 {
     connect(&socket_, &QTcpSocket::readyRead, this, [this] { emit lido(QString::fromLatin1(socket_.readAll())); });
-    // A scale's socket errors never raise: a lost connection shows as inactive.
-    connect(&socket_, &QTcpSocket::errorOccurred, this, [](QAbstractSocket::SocketError) {});
+    // A scale's socket errors never raise: a lost connection shows as
+    // inactive, and the socket's text is kept to tell why.
+    connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) { erro_ = socket_.errorString(); });
 }
 
 void TClientSocket::Open()
 {
+    erro_.clear();
     socket_.connectToHost(Host, PortNumber);
 }
 

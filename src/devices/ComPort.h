@@ -47,6 +47,12 @@ public:
     TStopBits StopBits = TStopBits::sbUm;
     TParidadePeriferico Parity = TParidadePeriferico::ppNenhum;
     TControleFluxo FlowControl = TControleFluxo::cfNenhum;
+    // The DTR and RTS lines while the port is open (the system raises both
+    // on opening; some scale indicators are powered or gated by them). RTS
+    // is the flow control's under hardware flow control. A device without
+    // these lines (a pseudo-terminal) opens all the same.
+    bool DTR = true;
+    bool RTS = true;
 
     bool Connected() const { return serial_.isOpen(); }
     void Open();
@@ -69,6 +75,7 @@ signals:
 
 private:
     void aplicaConfiguracao();
+    void aplicaLinhas();
     QSerialPort serial_;
     QString caminho_;  // device the open port holds
     bool descarta_ = false;
@@ -119,12 +126,15 @@ public:
     void Open();
     void Close();
     QTcpSocket& socket() { return socket_; }
+    // What went wrong since the last Open, as the socket tells it; empty when nothing did.
+    const QString& Erro() const { return erro_; }
 
 signals:
     void lido(const QString& texto);
 
 private:
     QTcpSocket socket_;
+    QString erro_;
 };
 
 } // namespace talvo

@@ -7,9 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace talvo {
@@ -43,12 +47,29 @@ void configura(TComPort& porta, qint32 baud, std::initializer_list<qint32> bauds
     porta.FlowControl = fluxo;
 }
 
+QString tr(const char* texto)
+{
+    return QCoreApplication::translate("Portas", texto);
+}
+
 QString portIni()
 {
-    return PastaTemporaria() + QStringLiteral("PORT.INI");
+    return PastaPortIni() + QStringLiteral("PORT.INI");
 }
 
 } // namespace
+
+QString PastaPortIni()
+{
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
+    QDir().mkpath(pasta);
+    // The PORT.INI once kept in the temporary folder comes over the first time.
+    const QString arquivo = pasta + QStringLiteral("PORT.INI");
+    if (const QString antigo = PastaTemporaria() + QStringLiteral("PORT.INI");
+        !QFileInfo::exists(arquivo) && QFileInfo(antigo).isFile())
+        QFile::rename(antigo, arquivo);
+    return pasta;
+}
 
 void AvisaPortaIndisponivel(const QString& porta)
 {
@@ -92,6 +113,8 @@ bool AbrePortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
     PastaTemporaria();
     FechaPorta(dispositivo);
     if (auto* porta = qobject_cast<TComPort*>(dispositivo)) {
+        porta->DTR = false;
+        porta->RTS = false;
         if (p.Parametrizado) {
             porta->Port = p.PortaComunicacao;
             ConfiguraPortaBalanca(*porta, p);
@@ -120,7 +143,7 @@ bool AbrePortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
         socket->Open();
         return false;
     }
-    aviso(QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!"));
+    aviso(tr("Dispositivo desconhecido.\nEntre em contato com o suporte técnico!"));
     return false;
 }
 
@@ -158,13 +181,7 @@ void FechaPorta(QObject* dispositivo)
     if (auto* porta = qobject_cast<TComPort*>(dispositivo)) {
         if (!porta->Connected())
             return;
-        try {
-            GravaConfiguracaoPorta(*porta, QString(), QStringLiteral("PORT.INI"));
-        } catch (...) {
-            porta->ClearBuffer(true, true);
-            porta->Close();
-            throw;
-        }
+        GravaConfiguracaoPorta(*porta, QString(), QStringLiteral("PORT.INI"));
         porta->ClearBuffer(true, true);
         porta->Close();
     } else if (auto* socket = qobject_cast<TClientSocket*>(dispositivo)) {
@@ -175,8 +192,13 @@ void FechaPorta(QObject* dispositivo)
 
 void GravaConfiguracaoPorta(const TComPort& porta, const QString& pasta, const QString& arquivo)
 {
-    const QString destino = pasta.trimmed().isEmpty() ? PastaTemporaria() : pasta;
-    porta.StoreSettings(QDir(destino).filePath(arquivo));
+    const QString destino = QDir(pasta.trimmed().isEmpty() ? PastaPortIni() : pasta).filePath(arquivo);
+    try {
+        porta.StoreSettings(destino);
+    } catch (const std::exception& e) {
+        aviso(tr("As configurações da porta não foram gravadas em \"%1\".").arg(destino) + QLatin1Char('\n') +
+              QString::fromUtf8(e.what()));
+    }
 }
 
 bool VerificaConexaoSocket(TClientSocket& socket)
@@ -185,7 +207,12 @@ bool VerificaConexaoSocket(TClientSocket& socket)
     espera(300);
     if (socket.Active())
         return true;
-    AvisaPortaIndisponivel(QStringLiteral("%1:%2").arg(socket.Host).arg(socket.PortNumber));
+    const QString endereco = QStringLiteral("%1:%2").arg(socket.Host).arg(socket.PortNumber);
+    // Refused or unreachable: the socket said why. Still trying: it did not answer in time.
+    if (!socket.Erro().isEmpty())
+        aviso(tr("Não foi possível abrir a porta de comunicação \"%1\"").arg(endereco) + QLatin1Char('\n') + socket.Erro());
+    else
+        AvisaPortaIndisponivel(endereco);
     return false;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Opening, closing and finding the terminal's scale and reader ports from its
-// device configuration. Serial settings persist in PORT.INI of the temporary
-// folder (used when the database holds no configuration); a detected scale
-// port is stored on the server.
+// device configuration. Serial settings persist in PORT.INI of the user's
+// application-data folder (used when the database holds no configuration);
+// a detected scale port is stored on the server.
 
 #include "ComPort.h"
 #include "Rotinas.h"
@@ -12,6 +12,10 @@ namespace talvo {
 // The program's temporary folder ("MORVANTA" in the system's), created when
 // missing, with a trailing separator.
 QString PastaTemporaria();
+// The user's application-data folder, which keeps PORT.INI across restarts;
+// created when missing, with a trailing separator. A PORT.INI left in the
+// temporary folder by earlier versions is moved there the first time.
+QString PastaPortIni();
 // Tells the operator the port is missing or busy.
 void AvisaPortaIndisponivel(const QString& porta);
 // Whether the port's device exists and is free now.
@@ -19,16 +23,20 @@ bool PortaSerialExiste(const QString& porta);
 
 // Configures and opens the scale device, a TComPort or a TClientSocket; true
 // only when a serial port was opened (a socket is checked with
-// VerificaConexaoSocket). Failures are shown to the operator, never raised.
+// VerificaConexaoSocket). A serial scale opens with DTR and RTS off.
+// Failures are shown to the operator, never raised.
 bool AbrePortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p);
 // Configures and opens a reader port with its packet splitter; true when opened.
 bool AbrePortaLeitor(TComPort& porta, TComDataPacket& pacote, const TParametrizacaoPeriferico& p);
-// Closes a serial port (first saving its settings to PORT.INI) or a socket;
-// a device that is not open is left alone.
+// Closes a serial port (first saving its settings to PORT.INI, a failure
+// only told) or a socket; a device that is not open is left alone.
 void FechaPorta(QObject* dispositivo);
-// Saves a serial port's settings in pasta + arquivo; a blank folder is the temporary folder.
+// Saves a serial port's settings in pasta + arquivo (a blank folder is
+// PastaPortIni); a failure is told to the operator, never raised, so the
+// screen that closes the port goes on closing.
 void GravaConfiguracaoPorta(const TComPort& porta, const QString& pasta, const QString& arquivo);
-// Waits for the socket to connect; false, telling the operator, when it did not.
+// Waits for the socket to connect; false, telling the operator, when it did
+// not: the socket's own reason when it gave one.
 bool VerificaConexaoSocket(TClientSocket& socket);
 
 // When the configuration asks for it, finds the serial port the scale answers

@@ -90,6 +90,16 @@ private:
 
 } // namespace
 
+void ConectaSaida(QWidget* controle, const QObject* contexto, std::function<void()> tratador)
+{
+    const auto dentro = [controle](const QWidget* w) { return w == controle || controle->isAncestorOf(w); };
+    ConectaProtegido(qApp, &QApplication::focusChanged, contexto,
+                     [controle, dentro, tratador = std::move(tratador)](QWidget* antigo, QWidget* novo) {
+                         if (antigo && novo && dentro(antigo) && !dentro(novo) && novo->window() == controle->window())
+                             tratador();
+                     });
+}
+
 void AplicaConvencoesTela(QWidget* tela)
 {
     // The style's grey for disabled texts hardly shows on the light
@@ -108,7 +118,11 @@ void AplicaConvencoesTela(QWidget* tela)
 
 void TDialogoFechamento::closeEvent(QCloseEvent* event)
 {
-    if (!podeFechar()) {
+    // However the screen closes (the window's own button too), a failing
+    // question or save is presented and the screen stays open.
+    bool pode = false;
+    ExecutaProtegido([&] { pode = podeFechar(); });
+    if (!pode) {
         event->ignore();
         return;
     }

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QFrame;
 class QKeyEvent;
 class QMenu;
@@ -61,6 +63,12 @@ private:
 // when memosTambem is false, in a multi-line memo (a new line). Returns
 // whether the key was taken.
 bool TrataEnter(QWidget* janela, QKeyEvent* event, bool memosTambem);
+
+// Runs the handler (protected) each time the focus leaves the control for
+// another control of its window. A dialog, a pop-up or another window taking
+// the focus is no leaving: the control stays its window's focused one, and
+// the window's own messages do not run the handler again.
+void ConectaSaida(QWidget* controle, const QObject* contexto, std::function<void()> tratador);
 
 // What every screen shares beyond its toolbar: disabled texts in a grey that
 // can be read, and an Alt+letter that several of its buttons show clicks the

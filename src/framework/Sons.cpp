@@ -4,9 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
+
+#include <utility>
 
 namespace talvo {
 
@@ -34,14 +35,20 @@ QString arquivo(const char* variavel, const char* nome)
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sons/") + QLatin1String(nome));
 }
 
-// One player per file, living with the application, so a sound is not cut
-// short when the window that asked for it closes.
+// One player per file, kept until LiberaSons, so a sound is not cut short
+// when the window that asked for it closes. They belong to no window and not
+// to the application: whoever loaded this code frees them before it goes.
+QHash<QString, QSoundEffect*>& players()
+{
+    static QHash<QString, QSoundEffect*> lista;
+    return lista;
+}
+
 QSoundEffect* player(const QString& caminho)
 {
-    static QHash<QString, QPointer<QSoundEffect>> players;
-    QPointer<QSoundEffect>& p = players[caminho];
+    QSoundEffect*& p = players()[caminho];
     if (!p) {
-        p = new QSoundEffect(QCoreApplication::instance());
+        p = new QSoundEffect;
         p->setSource(QUrl::fromLocalFile(caminho));
     }
     return p;
@@ -78,6 +85,17 @@ void SomErro()
 void SomOk()
 {
     toca(ArquivoSomOk());
+}
+
+QSoundEffect* PlayerDoSom(const QString& arquivo)
+{
+    return players().value(arquivo);
+}
+
+void LiberaSons()
+{
+    const auto lista = std::exchange(players(), {});
+    qDeleteAll(lista);
 }
 
 void InstalaBeep(std::function<void()> beep)

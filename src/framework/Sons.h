@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QSoundEffect;
+
 #include <functional>
 
 namespace talvo {
@@ -18,6 +20,12 @@ QString ArquivoSomOk();
 
 void SomErro();
 void SomOk();
+
+// The player kept for a sound file, nullptr when none was made; players
+// belong to no window and not to the application.
+QSoundEffect* PlayerDoSom(const QString& arquivo);
+// Frees the players the sounds made (the library does when it is released).
+void LiberaSons();
 
 // Replaces the system beep (tests listen to it); an empty function restores it.
 void InstalaBeep(std::function<void()> beep);

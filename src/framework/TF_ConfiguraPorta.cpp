@@ -1,5 +1,7 @@
 #include "TF_ConfiguraPorta.h"
 
+#include "Interacao.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -75,7 +77,7 @@ void TF_ConfiguraPorta::accept()
 bool TF_ConfiguraPorta::Edita(TComPort& porta, QWidget* parent)
 {
     TF_ConfiguraPorta dialogo(porta, parent);
-    return dialogo.exec() == QDialog::Accepted;
+    return Interacao::atual().exibe(dialogo) == QDialog::Accepted;
 }
 
 } // namespace talvo

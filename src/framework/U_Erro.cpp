@@ -118,7 +118,9 @@ void TF_Erro::Translate(const std::exception& E)
         return;
     }
     sMensagemTecnica = mensagem;
-    Q_MensagemErro.paramByName(QStringLiteral("1")).setValue(mensagem);
+    // The operator reads the primary message; its detail and context lines
+    // stay in the technical text to copy.
+    Q_MensagemErro.paramByName(QStringLiteral("1")).setValue(MensagemPrincipal(E));
     Q_MensagemErro.open();
     Memo1->setPlainText(Q_MensagemErro.fieldByName(QStringLiteral("mensagem")).asString());
     Q_MensagemErro.close();

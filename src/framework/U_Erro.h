@@ -40,8 +40,9 @@ public:
     // The exception's own text, as raised.
     QString sMensagemTecnica;
 
-    // Presents an exception. A failure of the statement that reads the
-    // operator's message is not caught here.
+    // Presents an exception: the server's rules turn its primary message into
+    // the operator's; the whole text is the technical one. A failure of the
+    // statement that reads the operator's message is not caught here.
     void Translate(const std::exception& E);
     // Puts the operator's and the technical message on the clipboard.
     void CopiarInformacoesTecnicas1Click();

@@ -1,5 +1,6 @@
 #include "U_LoginLiberacaoPesagemDessosa.h"
 
+#include "Apresentador.h"
 #include "Query.h"
 #include "RotinasBanco.h"
 
@@ -48,10 +49,10 @@ bool TF_LoginLiberacaoPesagemDesossa::eventFilter(QObject* watched, QEvent* even
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            SpeedButton2Click();
+            ExecutaProtegido([this] { SpeedButton2Click(); });
             return true;
         case Qt::Key_Escape:
-            SpeedButton1Click();
+            ExecutaProtegido([this] { SpeedButton1Click(); });
             return true;
         default:
             break;

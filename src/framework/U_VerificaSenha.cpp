@@ -1,5 +1,6 @@
 #include "U_VerificaSenha.h"
 
+#include "Apresentador.h"
 #include "C_Login.h"
 #include "Interacao.h"
 #include "Query.h"
@@ -52,7 +53,7 @@ TF_VerificaSenha::TF_VerificaSenha(QWidget* parent) : QDialog(parent)
 
     Usuario->installEventFilter(this);
     Senha->installEventFilter(this);
-    connect(B_OK, &QPushButton::clicked, this, [this] { B_OKClick(); });
+    ConectaProtegido(B_OK, &QPushButton::clicked, this, [this] { B_OKClick(); });
 }
 
 void TF_VerificaSenha::showEvent(QShowEvent* event)
@@ -86,7 +87,7 @@ bool TF_VerificaSenha::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(event)->key();
         if (tecla == Qt::Key_Escape || ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && watched == Senha)) {
-            B_OKClick();
+            ExecutaProtegido([this] { B_OKClick(); });
             return true;
         }
         if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && watched == Usuario) {

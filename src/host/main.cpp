@@ -12,6 +12,7 @@
 // what was recorded and the labels (Demonstracao.h).
 // The password comes from PGPASSWORD or ~/.pgpass, as for any libpq program.
 
+#include "AberturaTela.h"
 #include "ConsultaHost.h"
 #include "Demonstracao.h"
 
@@ -113,7 +114,7 @@ int main(int argc, char** argv)
         else if (modal)
             open(nullptr, 1);
         else
-            status = app->exec();
+            status = talvo::host::AbreNaoModal([open] { open(nullptr, 0); });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "talvo_host: %s\n", e.what());
         status = 1;

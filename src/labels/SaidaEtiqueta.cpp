@@ -19,7 +19,12 @@ namespace {
 SaidaEtiqueta::SaidaEtiqueta(const QString& porta, const QStringList& impressoras) : porta_(porta)
 {
     if (impressoras.contains(porta)) {
-        impressora_ = std::make_unique<ImpressoraTexto>();
+        // Without a default printer the output cannot be opened, as a missing device.
+        try {
+            impressora_ = std::make_unique<ImpressoraTexto>();
+        } catch (const std::exception& e) {
+            throw ErroAberturaPorta(e.what());
+        }
         return;
     }
     arquivo_.setFileName(CaminhoDispositivo(porta));

@@ -29,7 +29,7 @@ public:
 class SaidaEtiqueta {
 public:
     // Opens the port; raises ErroAberturaPorta with the reason when it cannot
-    // be opened (the default printer's absence raises as ImpressoraTexto does).
+    // be opened (for the default printer, with ImpressoraTexto's reason).
     explicit SaidaEtiqueta(const QString& porta, const QStringList& impressoras = {QStringLiteral("TSPRN")});
     // Closes the output when Fecha did not, without raising.
     ~SaidaEtiqueta();

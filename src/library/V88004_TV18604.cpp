@@ -5,6 +5,7 @@
 #include "FormatSettings.h"
 #include "InteracaoDialogos.h"
 #include "RotinasBanco.h"
+#include "Sons.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_GeraEtiquetaProducao.h"
@@ -39,18 +40,24 @@ int applicationArgc = 1;
 char applicationName[] = "V88004_TV18604";
 char* applicationArgv[] = {applicationName, nullptr};
 
+void liberaTudo();
+
 __attribute__((constructor)) void startUp()
 {
     Library& lib = library();
     if (!QCoreApplication::instance())
         lib.ownApplication = new QApplication(applicationArgc, applicationArgv);
     Interacao::instala(&lib.dialogos);
+    // An application that ends before LibExit first lets the library free
+    // what it made, while widgets can still be destroyed.
+    qAddPostRoutine(liberaTudo);
     F_PesquisaGlobal = new TF_PesquisaGlobal;
     F_PesquisaGlobal2 = new TF_PesquisaGlobal2;
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
     F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
     lib.erro = new TF_Erro;
-    lib.dataModule = new TDataModule_Library(QCoreApplication::instance());
+    // The library's own, never the host application's child.
+    lib.dataModule = new TDataModule_Library;
     FormatSettings::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");
 }
 
@@ -73,6 +80,15 @@ void liberaObjetos()
     InstalaApresentador({});
     libera(lib.erro);
     libera(lib.dataModule);
+    LiberaSons();
+}
+
+// Everything the library made: the objects LibExit frees and a non-modal
+// screen still open.
+void liberaTudo()
+{
+    delete library().screen.data();
+    liberaObjetos();
 }
 
 __attribute__((destructor)) void unload()
@@ -80,13 +96,12 @@ __attribute__((destructor)) void unload()
     Library& lib = library();
     // No label job may run once the library's code is gone.
     EncerraFilaEtiquetas();
-    // A host whose application ended before unloading the library (or that
-    // exits without unloading it) leaves widgets that can no longer be
-    // destroyed: the process is ending, they go with it.
+    // An application that already ended had the library free everything
+    // (liberaTudo ran as it ended).
     if (!QCoreApplication::instance())
         return;
-    delete lib.screen.data();
-    liberaObjetos();
+    qRemovePostRoutine(liberaTudo);
+    liberaTudo();
     Interacao::instala(nullptr);
     delete lib.ownApplication;
     lib.ownApplication = nullptr;

@@ -168,6 +168,7 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* parent) : TCF_PesagemDesossa(paren
     ConectaProtegido(DBLookupComboBox2, &QComboBox::activated, this, [this] { B_LocalizaClick(); });
     ConectaProtegido(cmbProcessos, &QComboBox::activated, this, [this] { B_LocalizaClick(); });
     ConectaProtegido(AdrockDateTimeEdit1, &QDateEdit::dateChanged, this, [this] { B_LocalizaClick(); });
+    ConectaSaida(AdrockDateTimeEdit1, this, [this] { VerificaData(); });
     ConectaProtegido(cxGrid1, &TGradeDados::linhaAtualMudou, this, [this] { Q_PesagemDesossaAfterScroll(); });
     ConectaProtegido(cxGrid1, &TGradeDados::duploClique, this, [this] { b_detalheClick(); });
     ConectaProtegido(btnIniciar, &QToolButton::clicked, this, [this] { b_detalheClick(); });
@@ -281,14 +282,6 @@ void TF_PesagemDesossa::showEvent(QShowEvent* event)
         return;
     mostrado_ = true;
     ExecutaProtegido([this] { FormShow(); });
-}
-
-// The framework's application-wide filter also brings the date edit's events here.
-bool TF_PesagemDesossa::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == AdrockDateTimeEdit1 && event->type() == QEvent::FocusOut)
-        ExecutaProtegido([this] { VerificaData(); });
-    return TCF_PesagemDesossa::eventFilter(watched, event);
 }
 
 void TF_PesagemDesossa::FormShow()

@@ -86,11 +86,11 @@ void TF_PesagemDesossa::B_EncerrarOPClick()
     const QVariant situacaoServidor = VerificaSituacaoOP();
     const QString situacaoTela = ordem(QStringLiteral("SITUACAO_TABELA_PCP")).toString();
     if (situacaoServidor.isValid() && situacaoServidor.toString() != situacaoTela) {
-        Interacao::atual().mensagem(QStringLiteral("Aviso"), QStringLiteral("Atenção!"), Interacao::Icone::Aviso);
-        Interacao::atual().mensagem(QStringLiteral("Aviso"),
-                                    QStringLiteral("A OP ") + tabela +
-                                        QStringLiteral(" pode ter sido alterada por outro programa e não está com a "
-                                                       "situação correta! Para prosseguir é necessário atualizar a tela."),
+        // One warning: its heading on a line of its own.
+        Interacao::atual().mensagem(tr("Aviso"),
+                                    tr("Atenção!") + QLatin1Char('\n') + tr("A OP ") + tabela +
+                                        tr(" pode ter sido alterada por outro programa e não está com a "
+                                           "situação correta! Para prosseguir é necessário atualizar a tela."),
                                     Interacao::Icone::Aviso);
         B_LocalizaClick();
         return;

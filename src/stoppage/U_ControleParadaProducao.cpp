@@ -3,6 +3,7 @@
 #include "Apresentador.h"
 #include "Interacao.h"
 #include "InteracaoDialogos.h"
+#include "JanelaGrade.h"
 #include "Query.h"
 #include "RotinasBanco.h"
 
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -32,8 +34,10 @@ const QString Aviso = QStringLiteral("Aviso");
 const QColor VermelhoClaro(236, 0, 0);
 const QColor VermelhoEscuro(140, 0, 0);
 const QColor RosaClaro(255, 206, 206);
-constexpr int LinhasCategorias = 5;
-constexpr int ColunasMotivos = 3;
+// The category column and the motive grid show five rows at a time; their
+// scroll bars reach the rest.
+const JanelaGrade JanelaCategorias(5, 1);
+const JanelaGrade JanelaMotivos(5, 3);
 
 void corDeFundo(QWidget* w, const QColor& cor)
 {
@@ -182,18 +186,27 @@ TF_ControleParadaProducao::TF_ControleParadaProducao(QWidget* parent)
     area->addWidget(lblCronometro);
 
     auto* escolhas = new QHBoxLayout;
-    DBCtrlGrid1 = new QWidget(this);
-    DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
-    new QVBoxLayout(DBCtrlGrid1);
-    DBCtrlGrid2 = new QWidget(this);
-    DBCtrlGrid2->setObjectName(QStringLiteral("DBCtrlGrid2"));
-    auto* motivos = new QGridLayout(DBCtrlGrid2);
-    for (int linha = 0; linha < LinhasCategorias; ++linha)
-        motivos->setRowStretch(linha, 1);
-    DBCtrlGrid1->installEventFilter(this);
-    DBCtrlGrid2->installEventFilter(this);
-    escolhas->addWidget(DBCtrlGrid1, 1);
-    escolhas->addWidget(DBCtrlGrid2, 3);
+    // A grid of tiles with its scroll bar, wide enough for a finger.
+    auto grade = [&](const char* nome, const char* nomeBarra, const JanelaGrade& janela, QScrollBar*& barra) {
+        auto* g = new QWidget(this);
+        g->setObjectName(QLatin1String(nome));
+        auto* tiles = new QGridLayout(g);
+        for (int linha = 0; linha < janela.linhas(); ++linha)
+            tiles->setRowStretch(linha, 1);
+        for (int coluna = 0; coluna < janela.colunas(); ++coluna)
+            tiles->setColumnStretch(coluna, 1);
+        g->installEventFilter(this);
+        barra = new QScrollBar(Qt::Vertical, this);
+        barra->setObjectName(QLatin1String(nomeBarra));
+        barra->setMinimumWidth(40);
+        barra->setPageStep(janela.linhas());
+        barra->hide();
+        escolhas->addWidget(g, janela.colunas());
+        escolhas->addWidget(barra);
+        return g;
+    };
+    DBCtrlGrid1 = grade("DBCtrlGrid1", "sbCategoriaParada", JanelaCategorias, sbCategoriaParada);
+    DBCtrlGrid2 = grade("DBCtrlGrid2", "sbMotivoParada", JanelaMotivos, sbMotivoParada);
     area->addLayout(escolhas, 1);
 
     auto* rodape = new QHBoxLayout;
@@ -227,6 +240,8 @@ TF_ControleParadaProducao::TF_ControleParadaProducao(QWidget* parent)
     ConectaProtegido(agendaOcioso_, &QTimer::timeout, this, [this] { AplicacaoOciosa(); });
     ConectaProtegido(B_Voltar, &QToolButton::clicked, this, [this] { close(); });
     ConectaProtegido(B_Logoff, &QToolButton::clicked, this, [this] { B_LogoffClick(); });
+    ConectaProtegido(sbCategoriaParada, &QScrollBar::valueChanged, this, [this] { mostraCategorias(); });
+    ConectaProtegido(sbMotivoParada, &QScrollBar::valueChanged, this, [this] { mostraMotivos(); });
 
     Q_ControleParadaProducao->setCachedUpdates(true);
     Q_ControleParadaProducao->sql()
@@ -531,23 +546,8 @@ void TF_ControleParadaProducao::abreCategorias()
     Query& q = *Q_CategoriaParada;
     q.close();
     q.open();
-    qDeleteAll(DBCtrlGrid1->findChildren<Tile*>(Qt::FindDirectChildrenOnly));
-    auto* grade = static_cast<QVBoxLayout*>(DBCtrlGrid1->layout());
-    for (q.first(); !q.eof(); q.next()) {
-        auto* tile = new Tile(q.fieldByName(QStringLiteral("ID_CATEGORIA_PARADA")).asInteger(),
-                              q.fieldByName(QStringLiteral("DESCRICAO")).asString(), DBCtrlGrid1);
-        tile->setObjectName(QStringLiteral("lblCategoriaParada"));
-        tile->clique = [this, tile] {
-            abreMotivos(tile->id);
-            efeitoBotoes(tile);
-            vUltimaCategoriaParadaSelecionada = tile->id;
-        };
-        grade->addWidget(tile);
-        tile->show();
-        if (grade->count() == LinhasCategorias)
-            break;
-    }
-    vUltimaCategoriaParadaSelecionada = 0;
+    rolaParaOInicio(*sbCategoriaParada, JanelaCategorias, q.recordCount());
+    mostraCategorias();
     q.first();
     abreMotivos(q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("ID_CATEGORIA_PARADA")).asInteger());
 }
@@ -558,21 +558,57 @@ void TF_ControleParadaProducao::abreMotivos(qint64 idCategoria)
     q.close();
     q.paramByName(QStringLiteral("ID_CATEGORIA_PARADA")).setValue(idCategoria);
     q.open();
-    qDeleteAll(DBCtrlGrid2->findChildren<Tile*>(Qt::FindDirectChildrenOnly));
-    auto* grade = static_cast<QGridLayout*>(DBCtrlGrid2->layout());
-    int n = 0;
-    for (q.first(); !q.eof() && n < ColunasMotivos * LinhasCategorias; q.next(), ++n) {
-        auto* tile = new Tile(q.fieldByName(QStringLiteral("ID_CATEGORIA_PARADA_MOTIVO")).asInteger(),
-                              q.fieldByName(QStringLiteral("DESCRICAO")).asString(), DBCtrlGrid2);
-        tile->setObjectName(QStringLiteral("lblMotivoParada"));
-        tile->clique = [this, tile] {
-            efeitoBotoes(tile);
-            vUltimoMotivoParadaSelecioado = tile->id;
-        };
-        grade->addWidget(tile, n / ColunasMotivos, n % ColunasMotivos);
+    rolaParaOInicio(*sbMotivoParada, JanelaMotivos, q.recordCount());
+    mostraMotivos();
+}
+
+void TF_ControleParadaProducao::rolaParaOInicio(QScrollBar& barra, const JanelaGrade& janela, int total)
+{
+    const QSignalBlocker semMostrar(barra);
+    barra.setRange(0, janela.rolagemMaxima(total));
+    barra.setValue(0);
+    barra.setVisible(barra.maximum() > 0);
+}
+
+void TF_ControleParadaProducao::mostraCategorias()
+{
+    preencheGrade(*Q_CategoriaParada, DBCtrlGrid1, JanelaCategorias, sbCategoriaParada->value(),
+                  QStringLiteral("ID_CATEGORIA_PARADA"), QStringLiteral("lblCategoriaParada"), [this](Tile* tile) {
+                      abreMotivos(tile->id);
+                      efeitoBotoes(tile);
+                      vUltimaCategoriaParadaSelecionada = tile->id;
+                  });
+    vUltimaCategoriaParadaSelecionada = 0;
+}
+
+void TF_ControleParadaProducao::mostraMotivos()
+{
+    preencheGrade(*Q_CategoriaParadaMotivo, DBCtrlGrid2, JanelaMotivos, sbMotivoParada->value(),
+                  QStringLiteral("ID_CATEGORIA_PARADA_MOTIVO"), QStringLiteral("lblMotivoParada"), [this](Tile* tile) {
+                      efeitoBotoes(tile);
+                      vUltimoMotivoParadaSelecioado = tile->id;
+                  });
+    vUltimoMotivoParadaSelecioado = 0;
+}
+
+void TF_ControleParadaProducao::preencheGrade(Query& q, QWidget* grade, const JanelaGrade& janela, int linhaInicial,
+                                              const QString& campoId, const QString& nomeTile,
+                                              const std::function<void(Tile*)>& clique)
+{
+    qDeleteAll(grade->findChildren<Tile*>(Qt::FindDirectChildrenOnly));
+    auto* tiles = static_cast<QGridLayout*>(grade->layout());
+    const int primeiro = janela.primeiro(linhaInicial);
+    const int quantos = janela.quantos(linhaInicial, q.recordCount());
+    q.first();
+    for (int i = 0; i < primeiro && !q.eof(); ++i)
+        q.next();
+    for (int n = 0; n < quantos && !q.eof(); ++n, q.next()) {
+        auto* tile = new Tile(q.fieldByName(campoId).asInteger(), q.fieldByName(QStringLiteral("DESCRICAO")).asString(), grade);
+        tile->setObjectName(nomeTile);
+        tile->clique = [clique, tile] { clique(tile); };
+        tiles->addWidget(tile, n / janela.colunas(), n % janela.colunas());
         tile->show();
     }
-    vUltimoMotivoParadaSelecioado = 0;
 }
 
 void TF_ControleParadaProducao::efeitoBotoes(QWidget* tile)

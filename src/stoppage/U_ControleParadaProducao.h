@@ -14,12 +14,14 @@
 
 class QLabel;
 class QGridLayout;
+class QScrollBar;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
 namespace talvo {
 
+class JanelaGrade;
 class Query;
 
 enum class TPrograma { EntradaProducao, SaidaProducao };
@@ -67,6 +69,9 @@ public:
     QLabel* lblCronometro;
     QWidget* DBCtrlGrid1;
     QWidget* DBCtrlGrid2;
+    // Scroll through the categories and motives that do not fit the grids.
+    QScrollBar* sbCategoriaParada;
+    QScrollBar* sbMotivoParada;
     QLabel* lblLinhaProducao;
     QLabel* lblEstacaoTrabalho;
     QLabel* lblOperador;
@@ -98,6 +103,12 @@ private:
     void preencheRodape();
     void abreCategorias();
     void abreMotivos(qint64 idCategoria);
+    void mostraCategorias();
+    void mostraMotivos();
+    static void rolaParaOInicio(QScrollBar& barra, const JanelaGrade& janela, int total);
+    // The tiles of the rows the grid shows from its scrolled-to row.
+    static void preencheGrade(Query& q, QWidget* grade, const JanelaGrade& janela, int linhaInicial, const QString& campoId,
+                              const QString& nomeTile, const std::function<void(Tile*)>& clique);
     void efeitoBotoes(QWidget* tile);
     void limpaEscolha(QWidget* grade);
     void EncerraProcessoHost(const QString& executavel);

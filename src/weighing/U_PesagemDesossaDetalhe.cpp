@@ -9,6 +9,7 @@
 #include "InteracaoDialogos.h"
 #include "NumEdit.h"
 #include "Sons.h"
+#include "TF_ConfiguraPorta.h"
 #include "U_ImpressaoEtiquetaInternaGRF.h"
 #include "U_Mensagem.h"
 #include "U_MensagemPadrao.h"
@@ -406,7 +407,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     Edit6 = new QLineEdit(pnlEtiqueta);
     Edit6->setObjectName(QStringLiteral("Edit6"));
     Edit6->setMinimumWidth(320);
-    B_ConfLeitor = botao(pnlEtiqueta, "B_ConfLeitor", tr("Leitor"));
+    B_ConfLeitor = botao(pnlEtiqueta, "B_ConfLeitor", tr("&Leitor"));
     B_ConfLeitor->hide();
     hEtq->addWidget(rotulo(pnlEtiqueta, nullptr, tr("Etiqueta")));
     hEtq->addWidget(Edit6, 1);
@@ -656,6 +657,11 @@ void TF_PesagemDesossaDetalhe::conecta()
     ConectaProtegido(btnOp, &QToolButton::clicked, this, [this] { btnOpClick(); });
     ConectaProtegido(btnImpressora, &QToolButton::clicked, this,
                      [this] { Interacao::atual().exibe(*F_PesagemQuarteioImpressora); });
+    // The serial reader's set-up: closed, set up in the port's dialog, saved, opened again.
+    ConectaProtegido(B_ConfLeitor, &QToolButton::clicked, this, [this, s] {
+        s->dispositivos().ConfiguraLeitor(s->parametroPeriferico(),
+                                          [this](TComPort& porta) { return TF_ConfiguraPorta::Edita(porta, this); });
+    });
     ConectaProtegido(btnCarregarGrf, &QToolButton::clicked, this, [s] {
         s->AtualizaLayouts();
         CarregaPacotesGrf(s->layoutsEmUso());

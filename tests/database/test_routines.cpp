@@ -102,6 +102,10 @@ TEST_F(ServerRoutines, ErrorMessagesBecomeOperatorTexts)
         {"ERROR:  update or delete on table \"produto\" violates foreign key constraint \"fk_lote_entrada_sequencial_produto\""
          " on table \"lote_entrada\"\nDETAIL:  Key (sequencial_produto)=(1) is still referenced from table \"lote_entrada\".",
          "O registro não pode ser excluído: existem registros que dependem dele! (restrição fk_lote_entrada_sequencial_produto)"},
+        // The primary message alone, as the error form passes it.
+        {"update or delete on table \"produto\" violates foreign key constraint \"fk_lote_entrada_sequencial_produto\""
+         " on table \"lote_entrada\"",
+         "O registro não pode ser excluído: existem registros que dependem dele! (restrição fk_lote_entrada_sequencial_produto)"},
         {"ERROR:  insert or update on table \"lote_entrada\" violates foreign key constraint \"fk_lote_entrada_sequencial_produto\"",
          "Registro relacionado não encontrado! (restrição fk_lote_entrada_sequencial_produto)"},
         {"ERROR:  null value in column \"numero_caixa\" of relation \"lote_entrada\" violates not-null constraint",

@@ -241,6 +241,41 @@ TEST_F(PlantSchema, SessionRowsAndScratchListsArePrivateToTheirConnection)
     EXPECT_NE(db().value("SELECT count(*) FROM talvo.clausula_in_dados"), before);
 }
 
+// A terminal's login reaches the tables behind those views too, and still
+// reaches only its own connection's rows: it cannot read, delete or write
+// another terminal's, nor pretend to be another connection.
+TEST_F(PlantSchema, ATerminalReachesOnlyItsOwnRowsInTheTablesBehindTheViews)
+{
+    PgConnection outro(plant().tcpConninfo("SUPERVISOR", demoPassword()));
+    outro.exec("INSERT INTO TALVO.TALVO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '3', 1)");
+    outro.exec("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (33, 20)");
+    outro.exec("SELECT talvo_fis.pkg_inconsistencia_contabil_registra(1, 'K1', 'NF', '1', 'Conta não encontrada')");
+    const std::string chaveDoOutro = *outro.value("SELECT talvo.id_sessao()");
+
+    PgConnection terminal(plant().tcpConninfo("OPERADOR", demoPassword()));
+    terminal.exec("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (33, 10)");
+    const std::string tabelas[] = {"talvo.talvo_session_dados", "talvo.clausula_in_dados",
+                                   "talvo_fis.inconsistencia_contabil_pendente"};
+    for (const std::string& tabela : tabelas) {
+        EXPECT_EQ(terminal.value("SELECT count(*) FROM " + tabela + " WHERE id_sessao = $1", {chaveDoOutro}), "0") << tabela;
+        terminal.exec("DELETE FROM " + tabela);
+        EXPECT_EQ(outro.value("SELECT count(*) FROM " + tabela + " WHERE id_sessao = talvo.id_sessao()"), "1") << tabela;
+    }
+    EXPECT_THROW(terminal.exec("INSERT INTO talvo.clausula_in_dados (id_sessao, chave, numero) VALUES ($1, 33, 99)",
+                               {chaveDoOutro}),
+                 std::runtime_error);
+    terminal.exec("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (33, 11)");
+    EXPECT_THROW(terminal.exec("UPDATE talvo.clausula_in_dados SET id_sessao = $1", {chaveDoOutro}), std::runtime_error)
+        << "its own rows cannot be handed over";
+    terminal.exec("SELECT set_config('talvo.id_sessao', $1, false)", {chaveDoOutro});
+    EXPECT_EQ(terminal.value("SELECT string_agg(NUMERO::text, ',') FROM TALVO.CLAUSULA_IN WHERE CHAVE = 33"), "11");
+    EXPECT_EQ(outro.value("SELECT string_agg(NUMERO::text, ',') FROM TALVO.CLAUSULA_IN WHERE CHAVE = 33"), "20");
+    // The key does not move with the session's time zone.
+    const std::string chave = *terminal.value("SELECT talvo.id_sessao()");
+    terminal.exec("SET TIME ZONE 'Pacific/Auckland'");
+    EXPECT_EQ(terminal.value("SELECT talvo.id_sessao()"), chave);
+}
+
 TEST_F(PlantSchema, ForeignKeysAreCheckedWhenTheTransactionCommits)
 {
     PgConnection c(plant().conninfo());

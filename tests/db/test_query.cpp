@@ -239,6 +239,48 @@ TEST_F(QueryTest, AFailedStatementInsideATransactionUndoesOnlyItself)
     EXPECT_EQ(other.value("SELECT count(*) FROM talvo_pcp.processo WHERE id_processo = 9314"), "1");
 }
 
+// A server error keeps its primary message apart from the severity, detail,
+// hint and context lines of its whole text; the layer's own errors are
+// their whole text.
+TEST_F(QueryTest, ServerErrorsKeepTheirPrimaryMessageApart)
+{
+    struct Caso {
+        const char* nome;
+        QStringList sql;
+        QVariant id;  // bound to :ID when valid
+        QString primaria;
+        QStringList noTexto;
+    };
+    const Caso casos[] = {
+        {"a block's refusal", {"DO $$ BEGIN RAISE EXCEPTION 'Operação recusada' USING DETAIL = 'o detalhe', HINT = 'a dica';"
+                               " END $$"},
+         {}, "Operação recusada", {"ERROR:  Operação recusada", "DETAIL:  o detalhe", "HINT:  a dica"}},
+        {"a routine's refusal", {"SELECT talvo.pkg_talvo_set_empresa(:ID)"}, 999, "Empresa 999 não cadastrada!",
+         {"ERROR:  Empresa 999 não cadastrada!", "CONTEXT:"}},
+        {"a duplicate key", {"INSERT INTO talvo_pcp.processo (id_processo, descricao) VALUES (:ID, 'Repetido')"}, 1,
+         "duplicate key value violates unique constraint \"pk_processo\"", {"DETAIL:  Key (id_processo)=(1)"}},
+    };
+    for (const Caso& c : casos) {
+        Query q;
+        q.sql() = c.sql;
+        if (c.id.isValid())
+            q.paramByName("ID").setValue(c.id);
+        try {
+            q.execSql();
+            ADD_FAILURE() << c.nome << ": no error";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.primaryMessage(), c.primaria) << c.nome;
+            EXPECT_EQ(MensagemPrincipal(e), c.primaria) << c.nome;
+            for (const QString& parte : c.noTexto)
+                EXPECT_TRUE(e.message().contains(parte)) << c.nome << ": " << e.what();
+        }
+    }
+    const DatabaseError camada(QStringLiteral("Parâmetro \"X\" não encontrado!"));
+    EXPECT_EQ(camada.primaryMessage(), camada.message());
+    EXPECT_EQ(MensagemPrincipal(std::runtime_error("Balança desconectada\nna linha 2")),
+              QStringLiteral("Balança desconectada\nna linha 2"));
+}
+
 // A scope's transaction: kept only when committed; a scope inside a
 // transaction begun by someone else leaves it to its owner.
 TEST_F(QueryTest, AScopedTransactionRollsBackUnlessCommitted)

@@ -39,6 +39,22 @@ TEST_F(RotinasBancoTest, SessionFacts)
     shared().close();
 }
 
+// Time stamps written inside a confirmation's transaction are the clock's,
+// not the moment the transaction began.
+TEST_F(RotinasBancoTest, ServerClockRunsInsideATransaction)
+{
+    shared().startTransaction();
+    const QDateTime inicio = DataServidor();
+    Query espera;
+    espera.sql() << "SELECT pg_sleep(1.2)";
+    espera.open();
+    const QDateTime depois = DataServidor();
+    shared().rollback();
+    EXPECT_GE(inicio.secsTo(depois), 1) << inicio.toString(Qt::ISODate).toStdString() << " "
+                                        << depois.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(depois.time().msec(), 0) << "to the second";
+}
+
 TEST_F(RotinasBancoTest, NextValueOfASequence)
 {
     const double first = ProximoSequencial("talvo_pec.sq_pesagem_desossa");

@@ -30,13 +30,15 @@ struct MensagensGravadas : Interacao {
     int exibe(QDialog&) override { return 0; }
 };
 
-// Every test: its own temporary folder (PORT.INI) and recorded messages.
+// Every test: its own temporary and application-data folders (PORT.INI) and
+// recorded messages.
 class Portas : public DataAccessTest {
 protected:
     void SetUp() override
     {
         DataAccessTest::SetUp();
         qputenv("TMPDIR", temp_.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", temp_.filePath("dados").toLocal8Bit());
         Interacao::instala(&mensagens);
         for (int n = 1; n <= 20; ++n)
             DefineDispositivo(QString("COM%1").arg(n), temp_.filePath(QString("sem-com%1").arg(n)));
@@ -46,7 +48,8 @@ protected:
         Interacao::instala(nullptr);
         DataAccessTest::TearDown();
     }
-    QString portIni() const { return PastaTemporaria() + "PORT.INI"; }
+    // Where the user's application data lives, whatever the temporary folder.
+    QString portIni() const { return temp_.filePath("dados/" + QCoreApplication::applicationName() + "/PORT.INI"); }
 
     MensagensGravadas mensagens;
     QTemporaryDir temp_;
@@ -158,7 +161,7 @@ TEST_F(Portas, MissingPortsAndUnknownDevicesAreToldNotRaised)
     EXPECT_FALSE(AbrePortaBalanca(&outro, p));
     EXPECT_EQ(mensagens.textos,
               (QStringList{"Porta de Comunicação parametrizada \"COM9\" não existe ou está indisponível.",
-                           "Dispositivo desconhecido.\rEntre em contato com o suporte técnico!"}));
+                           "Dispositivo desconhecido.\nEntre em contato com o suporte técnico!"}));
 }
 
 TEST_F(Portas, ReaderSettingsFollowItsShorterBaudList)
@@ -260,8 +263,100 @@ TEST_F(Portas, TcpScaleConnectsReadsAndWarnsWhenRefused)
     p.balancaIpPorta = livre;
     AbrePortaBalanca(&socket, p);
     EXPECT_FALSE(VerificaConexaoSocket(socket));
-    EXPECT_EQ(mensagens.textos.value(0),
-              QString("Porta de Comunicação parametrizada \"127.0.0.1:%1\" não existe ou está indisponível.").arg(livre));
+    // The socket's own reason on the next line.
+    EXPECT_EQ(mensagens.textos,
+              QStringList{QString("Não foi possível abrir a porta de comunicação \"127.0.0.1:%1\"\nConnection refused").arg(livre)});
+}
+
+TEST_F(Portas, PortIniLivesInTheApplicationDataFolderAndTheOldOneMovesOver)
+{
+    EXPECT_EQ(PastaPortIni() + "PORT.INI", portIni());
+    // A PORT.INI that an earlier version left in the temporary folder.
+    QDir().mkpath(temp_.filePath("MORVANTA"));
+    {
+        QSettings antigo(temp_.filePath("MORVANTA/PORT.INI"), QSettings::IniFormat);
+        antigo.setValue("ComPortLeitor/Port", "COM7");
+    }
+    Pty leitor;
+    DefineDispositivo("COM7", leitor.slave());
+    TParametrizacaoPeriferico semConfiguracao;
+    TDispositivosBalanca d;
+    EXPECT_TRUE(AbrePortaLeitor(d.ComPortLeitor, d.DataPacketLeitor, semConfiguracao));
+    EXPECT_EQ(d.ComPortLeitor.Port, "COM7");
+    EXPECT_TRUE(QFile::exists(portIni()));
+    EXPECT_FALSE(QFile::exists(temp_.filePath("MORVANTA/PORT.INI"))) << "moved, not copied";
+
+    // Moved once: a later one in the temporary folder is not taken.
+    {
+        QSettings outro(temp_.filePath("MORVANTA/PORT.INI"), QSettings::IniFormat);
+        outro.setValue("ComPortLeitor/Port", "COM8");
+    }
+    d.FechaLeitor(semConfiguracao);
+    EXPECT_EQ(QSettings(portIni(), QSettings::IniFormat).value("ComPortLeitor/Port").toString(), "COM7");
+    EXPECT_TRUE(mensagens.textos.isEmpty()) << mensagens.textos.join("|").toStdString();
+}
+
+TEST_F(Portas, ASaveThatFailsIsToldAndThePortStillCloses)
+{
+    Pty leitor;
+    DefineDispositivo("COM5", leitor.slave());
+    TParametrizacaoPeriferico p;
+    p.Parametrizado = true;
+    p.TipoLeitor = "S";
+    p.PortaComunicacaoLeitor = "COM5";
+    TDispositivosBalanca d;
+    d.AbreLeitor(p);
+    ASSERT_TRUE(d.ComPortLeitor.Connected());
+    ASSERT_TRUE(QDir().mkpath(portIni())) << "a folder where the file should be";
+
+    d.ConfiguraLeitor(p, [](TComPort&) { return true; });
+    EXPECT_TRUE(d.ComPortLeitor.Connected()) << "set up and opened again";
+    d.FechaLeitor(p);
+    EXPECT_FALSE(d.ComPortLeitor.Connected());
+    ASSERT_EQ(mensagens.textos.size(), 2);
+    for (const QString& texto : mensagens.textos)
+        EXPECT_TRUE(texto.startsWith(QString("As configurações da porta não foram gravadas em \"%1\".\n").arg(portIni())))
+            << texto.toStdString();
+}
+
+// The modem lines can be seen on a real serial port only (a pseudo-terminal
+// has none), and without opening it again (an opening raises them): the
+// serial driver's table lists each port's raised lines.
+TEST_F(Portas, TheScalePortOpensWithDtrAndRtsOffTheReaderAsTheSystemLeavesIt)
+{
+    const auto tabela = [] {
+        QFile f("/proc/tty/driver/serial");
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split('\n') : QStringList();
+    };
+    QString uart;
+    for (const QString& linha : tabela())
+        if (const int n = linha.indexOf(':'); n > 0 && linha.contains(" uart:") && !linha.contains("uart:unknown")) {
+            uart = "/dev/ttyS" + linha.left(n);
+            break;
+        }
+    if (uart.isEmpty())
+        GTEST_SKIP() << "no serial port whose lines this user can see";
+    const auto linhas = [&] {
+        for (const QString& linha : tabela())
+            if ("/dev/ttyS" + linha.section(':', 0, 0) == uart)
+                return QStringList{linha.contains("DTR") ? "DTR" : "", linha.contains("RTS") ? "RTS" : ""}.join(' ').trimmed();
+        return QString("?");
+    };
+    DefineDispositivo("COM1", uart);
+    TParametrizacaoPeriferico p;
+    p.Parametrizado = true;
+    p.PortaComunicacao = "COM1";
+    p.PortaComunicacaoLeitor = "COM1";
+    TComPort balanca;
+    ASSERT_TRUE(AbrePortaBalanca(&balanca, p));
+    EXPECT_EQ(linhas(), "") << "scale: DTR and RTS off";
+    FechaPorta(&balanca);
+
+    TComPort leitor;
+    TComDataPacket pacote;
+    ASSERT_TRUE(AbrePortaLeitor(leitor, pacote, p));
+    EXPECT_EQ(linhas(), "DTR RTS") << "reader: both raised, as the system opens a port";
+    FechaPorta(&leitor);
 }
 
 // A device that keeps sending frames, as a scale does.

@@ -1,6 +1,7 @@
 // The framework screens: Enter and Esc, sorting by a column, and the record
 // screen's save, delete, read-only and close rules against the database.
 
+#include "Apresentador.h"
 #include "C_DetailGrid5.h"
 #include "C_Form5.h"
 #include "DataAccessTest.h"
@@ -231,6 +232,32 @@ TEST_F(Registro, ClosingWithChangesAsksCancelKeepsNoDiscardsYesSaves)
         EXPECT_EQ(operador.vistos.back().texto, QString("Dados alterados. Deseja gravar o registro?"));
         EXPECT_EQ(descricao(1), c.gravado) << c.resposta;
     }
+}
+
+// The window's own close button goes the way "&Sair" does: a save that
+// fails on closing is presented and the screen stays open in edit.
+TEST_F(Registro, AFailingSaveOnClosingIsPresentedAndKeepsTheScreenOpen)
+{
+    QStringList apresentadas;
+    InstalaApresentador([&](const std::exception& e) { apresentadas << QString::fromUtf8(e.what()); });
+    dados.open();
+    TF_DetailGrid5 tela;
+    bool fechou = true;
+    operador.responde([&](QDialog& d) {
+        d.show();
+        dados.fieldByName("ID_PROCESSO").setValue(2);  // the key of another stage
+        operador.respondeBotao(QMessageBox::Yes);
+        fechou = d.close();
+        EXPECT_TRUE(d.isVisible());
+        d.hide();
+        return 0;
+    });
+    tela.AlteraRegistro(dados);
+    InstalaApresentador({});
+    EXPECT_FALSE(fechou);
+    ASSERT_EQ(apresentadas.size(), 1);
+    EXPECT_TRUE(apresentadas[0].contains("pk_processo")) << apresentadas[0].toStdString();
+    EXPECT_EQ(descricao(1), "Desossa");
 }
 
 TEST_F(Registro, WithoutUpdateRightsTheScreenIsReadOnlyAndClosesWithoutAsking)

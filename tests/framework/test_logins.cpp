@@ -207,6 +207,41 @@ TEST_F(Logins, PasswordCheckStaysOpenUntilTheAccountAndPasswordMatch)
     EXPECT_FALSE(verifica.encerra_item);
 }
 
+// Enter and Esc run the dialogs' checks as their buttons do: with the
+// session gone, the failure is presented and the dialog stays open.
+TEST_F(Logins, AFailureUnderEnterOrEscIsPresentedAndTheDialogStaysOpen)
+{
+    TF_LoginLiberacaoPesagemDesossa login;
+    TF_VerificaSenha verifica;
+    mostra(login);
+    mostra(verifica);
+    shared().close();
+    QStringList apresentadas;
+    InstalaApresentador([&](const std::exception& e) { apresentadas << QString::fromUtf8(e.what()); });
+    struct Caso {
+        const char* nome;
+        QDialog* dialogo;
+        QLineEdit* senha;
+        std::function<void()> acao;
+    };
+    const Caso casos[] = {
+        {"release login, Enter", &login, login.Edit2, [&] { QTest::keyClick(login.Edit2, Qt::Key_Return); }},
+        {"password check, Enter", &verifica, verifica.Senha, [&] { QTest::keyClick(verifica.Senha, Qt::Key_Enter); }},
+        {"password check, Esc", &verifica, verifica.Senha, [&] { QTest::keyClick(verifica.Senha, Qt::Key_Escape); }},
+        {"password check, OK", &verifica, verifica.Senha, [&] { QTest::mouseClick(verifica.B_OK, Qt::LeftButton); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        apresentadas.clear();
+        digita(c.senha, senhaDemo());
+        c.acao();
+        ASSERT_EQ(apresentadas.size(), 1);
+        EXPECT_TRUE(apresentadas[0].contains(QString::fromUtf8("não está conectado"))) << apresentadas[0].toStdString();
+        EXPECT_TRUE(c.dialogo->isVisible());
+    }
+    InstalaApresentador({});
+}
+
 class MensagemPesagem : public Logins {
 protected:
     void SetUp() override

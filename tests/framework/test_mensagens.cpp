@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -119,13 +120,7 @@ struct CaixaDeSom {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(conteudo);
     }
-    bool temPlayer() const
-    {
-        for (QSoundEffect* p : qApp->findChildren<QSoundEffect*>(Qt::FindDirectChildrenOnly))
-            if (p->source() == QUrl::fromLocalFile(arquivo))
-                return true;
-        return false;
-    }
+    bool temPlayer() const { return PlayerDoSom(arquivo) != nullptr; }
 };
 
 TEST(Mensagens, MostraMensagemWrapsALongTextShowsOnlyItsOkAndClosesWithF5)
@@ -289,6 +284,26 @@ TEST(Mensagens, ErrorSoundPlaysTheFileWhenItExistsElseBeepsAndNeverFails)
     }
 }
 
+// The players are the library's: none is the host application's child, and
+// releasing the sounds frees them (a later sound makes a new one).
+TEST(Sons, PlayersBelongToNoOneAndAreFreedWithTheSounds)
+{
+    CaixaDeSom sons;
+    sons.escreveWav();
+    SomErro();
+    const QPointer<QSoundEffect> player = PlayerDoSom(sons.arquivo);
+    ASSERT_FALSE(player.isNull());
+    EXPECT_EQ(player->parent(), nullptr);
+    EXPECT_TRUE(qApp->findChildren<QSoundEffect*>().isEmpty());
+    LiberaSons();
+    EXPECT_TRUE(player.isNull());
+    EXPECT_EQ(PlayerDoSom(sons.arquivo), nullptr);
+    SomErro();
+    EXPECT_NE(PlayerDoSom(sons.arquivo), nullptr);
+    EXPECT_EQ(sons.beeps, 0);
+    LiberaSons();
+}
+
 TEST(Sons, FilesComeFromTheSettingsOrBesideTheProgram)
 {
     qunsetenv("TALVO_SOM_OK");
@@ -446,6 +461,41 @@ TEST_F(Erro, ADatabaseErrorOfAHandlerShowsTheOperatorTextAndKeepsTheTechnicalOne
     erro.Translate(std::runtime_error("Balança desconectada"));
     EXPECT_EQ(erro.sMensagemTecnica, QString("Balança desconectada"));
     EXPECT_EQ(erro.result(), QDialog::Accepted);
+}
+
+// The operator reads the server's primary message, through the rules; the
+// lines around it (detail, context of a routine's refusal) are only copied.
+TEST_F(Erro, TheOperatorReadsThePrimaryMessageAndTheRestIsCopied)
+{
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        QString exibida;
+        QString tecnica;  // part of the whole text
+    };
+    const Caso casos[] = {
+        {"a routine's refusal", "SELECT talvo.pkg_talvo_set_empresa(999)", "Empresa 999 não cadastrada!", "CONTEXT:"},
+        {"a deletion a rule knows from its primary message", "DELETE FROM talvo_ven.produto",
+         "O registro não pode ser excluído: existem registros que dependem dele!", "is still referenced"},
+    };
+    for (const Caso& c : casos) {
+        Query q;
+        q.sql() << c.sql;
+        try {
+            q.execSql();
+            ADD_FAILURE() << c.nome << ": no error";
+            continue;
+        } catch (const DatabaseError& e) {
+            erro.Translate(e);
+        }
+        EXPECT_TRUE(erro.Memo1->toPlainText().startsWith(c.exibida)) << c.nome << ": " << erro.Memo1->toPlainText().toStdString();
+        EXPECT_FALSE(erro.Memo1->toPlainText().contains("ERROR")) << c.nome;
+        EXPECT_TRUE(erro.sMensagemTecnica.startsWith("ERROR:  ")) << c.nome;
+        EXPECT_TRUE(erro.sMensagemTecnica.contains(c.tecnica)) << c.nome << ": " << erro.sMensagemTecnica.toStdString();
+        QApplication::clipboard()->clear();
+        erro.CopiarInformacoesTecnicas1->trigger();
+        EXPECT_TRUE(QApplication::clipboard()->text().endsWith(erro.sMensagemTecnica + "\n")) << c.nome;
+    }
 }
 
 TEST_F(Erro, AFailureOfTheTranslationItselfReachesTheCaller)

@@ -8,6 +8,7 @@
 #include "Dialogos.h"
 #include "GradeDados.h"
 #include "RotinasBanco.h"
+#include "SemImpressora.h"
 #include "U_ImpressaoEtiquetaInternaGRF.h"
 #include "U_ImpressaoEtiquetaInternaGRF_Enviar.h"
 #include "U_PesagemQuarteioImpressora.h"
@@ -469,7 +470,10 @@ TEST_F(PacotesGrf, EveryFileFailsOnAPortThatCannotTakeIt)
         {"GENERIC", "GENERIC", "FALHA: Porta inválida! (GENERIC). Arquivo ", 3},
         {"missing folder", pasta.caminho("nao-existe/impressora.prn"), "FALHA: Acesso Negado. Arquivo ", 0},
         {"a folder", pasta.caminho("."), "FALHA: Acesso Negado. Arquivo ", 0},
+        {"PRN without a default printer", "PRN", "FALHA: Acesso Negado. Arquivo ", 0},
+        {"TSPRN without a default printer", "TSPRN", "FALHA: Acesso Negado. Arquivo ", 0},
     };
+    const SemImpressoraPadrao semImpressora;
     for (const auto& c : casos) {
         operador.vistos.clear();
         const int antes = registrosEnvio();

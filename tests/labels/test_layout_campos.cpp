@@ -6,6 +6,7 @@
 #include "DataAccessTest.h"
 #include "LayoutCampos.h"
 #include "SaidaEtiqueta.h"
+#include "SemImpressora.h"
 
 #include <gtest/gtest.h>
 
@@ -186,15 +187,14 @@ TEST_F(PortaEtiqueta, TsprnInAnotherCaseIsAFileTruncatedOnEachLabel)
 
 TEST_F(PortaEtiqueta, TsprnIsThePrintSystemsDefaultPrinter)
 {
-    // A print system that cannot be reached has no default printer.
-    const QByteArray servidor = qgetenv("CUPS_SERVER");
-    qputenv("CUPS_SERVER", pasta.filePath(QStringLiteral("sem-cups.sock")).toLocal8Bit());
-    EXPECT_THROW(SaidaEtiqueta(QStringLiteral("TSPRN")), std::runtime_error);
+    const SemImpressoraPadrao semImpressora;
+    try {
+        SaidaEtiqueta saida(QStringLiteral("TSPRN"));
+        ADD_FAILURE() << "opened without a default printer";
+    } catch (const ErroAberturaPorta& e) {
+        EXPECT_STREQ(e.what(), "Nenhuma impressora instalada.");
+    }
     EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("TSPRN")))) << "not a file";
-    if (servidor.isNull())
-        qunsetenv("CUPS_SERVER");
-    else
-        qputenv("CUPS_SERVER", servidor);
 }
 
 TEST_F(PortaEtiqueta, DeviceNamesGoThroughTheTerminalsMap)

@@ -324,10 +324,28 @@ TEST_F(PesagemDesossaData, FutureDateIsRefusedAndAnEmptyListDisablesStart)
         const QSignalBlocker semRecarga(tela.AdrockDateTimeEdit1);
         tela.AdrockDateTimeEdit1->setDate(QDate::currentDate().addDays(1));
     }
-    QFocusEvent saida(QEvent::FocusOut);
-    QCoreApplication::sendEvent(tela.AdrockDateTimeEdit1, &saida);
-    ASSERT_EQ(dialogos.vistos.size(), 1u) << "leaving the date edit checks the date";
+    QApplication::setActiveWindow(&tela);
+    tela.AdrockDateTimeEdit1->setFocus();
+    // Another window taking the focus (the error's own dialog, the calendar)
+    // is no leaving of the date edit; the window's own refresh checks once.
+    QWidget outraJanela;
+    outraJanela.show();
+    QApplication::setActiveWindow(&outraJanela);
+    QApplication::setActiveWindow(&tela);
+    EXPECT_TRUE(dialogos.vistos.empty());
+    EXPECT_EQ(QApplication::focusWidget(), tela.AdrockDateTimeEdit1);
+    tela.B_LocalizaClick();
+    EXPECT_EQ(dialogos.vistos.size(), 1u) << "the refresh clears the focus without a check of its own";
+
+    dialogos.vistos.clear();
+    tela.AdrockDateTimeEdit1->setFocus();
+    tela.DBLookupComboBox2->setFocus();
+    ASSERT_EQ(dialogos.vistos.size(), 1u) << "leaving the date edit for another control checks the date";
     EXPECT_EQ(dialogos.vistos.back().texto, QStringLiteral("Data ordem não pode ser maior que a atual !"));
+    EXPECT_EQ(QApplication::focusWidget(), tela.AdrockDateTimeEdit1) << "back to the date";
+    QApplication::setActiveWindow(&outraJanela);
+    QApplication::setActiveWindow(&tela);
+    EXPECT_EQ(dialogos.vistos.size(), 1u) << "the message once";
 
     tela.AdrockDateTimeEdit1->setDate(QDate::currentDate().addDays(-30));
     EXPECT_EQ(tela.cxGrid1->quantidadeLinhas(), 0);
@@ -407,12 +425,14 @@ TEST_F(PesagemDesossaFinalizar, FinalizeChecksTheSituationOnTheServerFirst)
     // Another terminal deactivates the table meanwhile.
     PgConnection outro(plant().tcpConninfo("SUPERVISOR", demoPassword()));
     outro.exec("SELECT talvo_pcp.pkg_historico_horas_tabela_pcp_ativa_desativa(2001, 'outro terminal', 'E')");
+    dialogos.vistos.clear();
     dialogos.respondeBotao(QMessageBox::Yes);
     QTest::mouseClick(tela.B_EncerrarOP, Qt::LeftButton);
-    ASSERT_GE(dialogos.vistos.size(), 3u);
-    EXPECT_EQ(dialogos.vistos[dialogos.vistos.size() - 2].texto, QStringLiteral("Atenção!"));
-    EXPECT_TRUE(dialogos.vistos.back().texto.startsWith(
-        QStringLiteral("A OP 2001 pode ter sido alterada por outro programa")));
+    // The question, then one warning.
+    ASSERT_EQ(dialogos.vistos.size(), 2u);
+    EXPECT_EQ(dialogos.vistos.back().texto,
+              QStringLiteral("Atenção!\nA OP 2001 pode ter sido alterada por outro programa e não está com a situação "
+                             "correta! Para prosseguir é necessário atualizar a tela."));
     EXPECT_EQ(valor(desativacoes), "1");
     EXPECT_EQ(texto(20011, "SITUACAOOP"), QStringLiteral("Desativada")) << "list not refreshed";
 

@@ -5,12 +5,14 @@
 #include "DataAccessTest.h"
 #include "Dialogos.h"
 #include "RotinasBanco.h"
+#include "JanelaGrade.h"
 #include "U_ControleParadaProducao.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -206,6 +208,82 @@ TEST_F(ControleParada, RepaintOfTheMotiveGridClearsTheChoice)
     painel.ativaParadaProducao();
     EXPECT_EQ(mensagens(semMotivo), 1);
     EXPECT_EQ(paradasAbertas(), 0);
+}
+
+TEST(JanelaGrade, ScrollReachesTheLastRowOfTheList)
+{
+    struct Caso {
+        int linhas, colunas, total;
+        int maxima;           // last first row
+        int primeiro, quantos;  // shown at that row
+    };
+    const Caso casos[] = {
+        {5, 1, 0, 0, 0, 0},  {5, 1, 5, 0, 0, 5},   {5, 1, 7, 2, 2, 5},   {5, 3, 15, 0, 0, 15},
+        {5, 3, 16, 1, 3, 13}, {5, 3, 17, 1, 3, 14}, {5, 3, 19, 2, 6, 13}, {5, 3, 2, 0, 0, 2},
+    };
+    for (const Caso& c : casos) {
+        const JanelaGrade janela(c.linhas, c.colunas);
+        EXPECT_EQ(janela.rolagemMaxima(c.total), c.maxima) << c.colunas << "x" << c.linhas << " " << c.total;
+        EXPECT_EQ(janela.primeiro(c.maxima), c.primeiro) << c.total;
+        EXPECT_EQ(janela.quantos(c.maxima, c.total), c.quantos) << c.total;
+    }
+    EXPECT_EQ(JanelaGrade(5, 3).quantos(9, 17), 0) << "past the list";
+}
+
+// The demo has seven categories and seventeen maintenance motives: more than
+// the five rows of each grid show.
+TEST_F(ControleParada, EveryCategoryAndMotiveIsReachedByScrollingTheGrids)
+{
+    const auto textos = [](QWidget* grade) {
+        QStringList t;
+        for (QLabel* l : grade->findChildren<QLabel*>())
+            t << l->text();
+        return t;
+    };
+    TF_ControleParadaProducao painel;
+    painel.gerenciarParada(TPrograma::EntradaProducao, linha_);
+    noPainel([&](TF_ControleParadaProducao& p) {
+        auto* categorias = p.findChild<QScrollBar*>(QStringLiteral("sbCategoriaParada"));
+        auto* motivos = p.findChild<QScrollBar*>(QStringLiteral("sbMotivoParada"));
+        ASSERT_TRUE(categorias && motivos);
+        EXPECT_EQ(textos(p.DBCtrlGrid1).size(), 5);
+        EXPECT_FALSE(textos(p.DBCtrlGrid1).contains(QStringLiteral("Utilidades (vapor, ar comprimido, energia)")));
+        EXPECT_TRUE(categorias->isVisible());
+        EXPECT_FALSE(motivos->isVisible()) << "the first category's motives fit";
+
+        categorias->setValue(categorias->maximum());
+        EXPECT_EQ(textos(p.DBCtrlGrid1),
+                  (QStringList{"Manutenção", "Pausas e intervalos", "Qualidade", "Segurança do trabalho",
+                               "Utilidades (vapor, ar comprimido, energia)"}));
+        QTest::mouseClick(tile(p.DBCtrlGrid1, QStringLiteral("Utilidades (vapor, ar comprimido, energia)")), Qt::LeftButton);
+        EXPECT_EQ(p.categoriaSelecionada(), 7);
+        EXPECT_EQ(textos(p.DBCtrlGrid2), (QStringList{"Falta de vapor", "Queda de energia"}));
+
+        QTest::mouseClick(tile(p.DBCtrlGrid1, QStringLiteral("Manutenção")), Qt::LeftButton);
+        EXPECT_EQ(textos(p.DBCtrlGrid2).size(), 15);
+        ASSERT_TRUE(motivos->isVisible());
+        EXPECT_FALSE(textos(p.DBCtrlGrid2).contains(QStringLiteral("Vazamento de água no piso")));
+        motivos->setValue(motivos->maximum());
+        EXPECT_EQ(textos(p.DBCtrlGrid2).size(), 14) << "from the second row to the last motive";
+        EXPECT_EQ(p.categoriaSelecionada(), 1) << "scrolling the motives keeps the category";
+        QTest::mouseClick(tile(p.DBCtrlGrid2, QStringLiteral("Vazamento de água no piso")), Qt::LeftButton);
+        // Scrolling the categories drops the category chosen with its tile.
+        categorias->setValue(0);
+        EXPECT_EQ(p.categoriaSelecionada(), 0);
+        p.close();
+        EXPECT_TRUE(p.isVisible());
+        categorias->setValue(categorias->maximum());
+        QTest::mouseClick(tile(p.DBCtrlGrid1, QStringLiteral("Manutenção")), Qt::LeftButton);
+        motivos->setValue(motivos->maximum());
+        QTest::mouseClick(tile(p.DBCtrlGrid2, QStringLiteral("Vazamento de água no piso")), Qt::LeftButton);
+        p.close();
+        EXPECT_FALSE(p.isVisible());
+    });
+    painel.ativaParadaProducao();
+    EXPECT_EQ(paradasAbertas(), 0);
+    EXPECT_EQ(db().value("SELECT id_categoria_parada_motivo FROM talvo_pcp.controle_parada_producao"
+                         " ORDER BY id_controle_parada_producao DESC LIMIT 1"),
+              "27");
 }
 
 TEST_F(ControleParada, OpenStopIsReopenedAtStartUpWithItsStopWatch)

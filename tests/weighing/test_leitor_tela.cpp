@@ -3,10 +3,14 @@
 // serial reader on a pseudo-terminal (the reader simulator). Line 2 weighs
 // trimmings boxes into order 20011 in "Leitor".
 
+#include "../devices/Pty.h"
+#include "Portas.h"
 #include "TelaPesagem.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -90,6 +94,49 @@ TEST_F(TelaLeitor, ASerialReadersCodeIsRecordedAndTheSameCodeAgainIsRefused)
     EXPECT_EQ(pesagens(), antes + 1);
     EXPECT_TRUE(leitor.waitForFinished(Prazo)) << "the reader sent both codes";
     EXPECT_EQ(leitor.exitCode(), 0);
+}
+
+// "&Leitor" sets the serial reader up: it is closed while the port's dialog
+// shows, the settings go to PORT.INI and it opens again afterwards. The
+// button shows once a product whose order reads labels is chosen (stock
+// control version 2, table 1001 reprocessing).
+class TelaConfiguraLeitor : public TelaLeitor {
+protected:
+    static void SetUpTestSuite()
+    {
+        PlantTest::SetUpTestSuite();
+        db().exec("UPDATE talvo.config_talvo SET versao_controle_estoque = 2;"
+                  "UPDATE talvo_pcp.tabela_pcp SET operacao = 'R' WHERE id_tabela_pcp = 1001");
+    }
+};
+
+TEST_F(TelaConfiguraLeitor, TheReaderButtonSetsTheSerialReaderUpAndOpensItAgain)
+{
+    const Pty leitor;
+    db().exec("UPDATE talvo_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = '" + leitor.slave().toStdString() +
+              "', string_inicio_leitor = NULL, string_fim_leitor = E'\\r\\n' WHERE id_parametro_balanca = 1");
+    TF_PesagemDesossaDetalhe& tela = abre();
+    tela.Edit3->setText(QStringLiteral("1002"));
+    emit tela.Edit3->editingFinished();
+    ASSERT_TRUE(tela.B_ConfLeitor->isVisible()) << textosVistos().join(" | ").toStdString();
+    bool livreNoDialogo = false;
+    dialogos.responde([&](QDialog& d) {
+        livreNoDialogo = PortaSerialExiste(leitor.slave());
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("cbPorta"))->currentText(), leitor.slave());
+        d.findChild<QComboBox*>(QStringLiteral("cbVelocidade"))->setCurrentText(QStringLiteral("19200"));
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    dialogos.vistos.clear();
+    QTest::mouseClick(tela.B_ConfLeitor, Qt::LeftButton);
+    ASSERT_EQ(dialogos.vistos.size(), 1u);
+    EXPECT_EQ(dialogos.vistos[0].objeto, QStringLiteral("F_ConfiguraPorta"));
+    EXPECT_TRUE(livreNoDialogo) << "the reader is closed while it is set up";
+    EXPECT_EQ(QSettings(PastaPortIni() + QStringLiteral("PORT.INI"), QSettings::IniFormat)
+                  .value(QStringLiteral("ComPortLeitor/BaudRate"))
+                  .toInt(),
+              19200);
+    EXPECT_FALSE(PortaSerialExiste(leitor.slave())) << "opened again: the reader holds its port";
 }
 
 // The labels of a hook's pieces on the EU order 10021, typed by a keyboard
