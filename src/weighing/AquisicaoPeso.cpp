@@ -59,8 +59,11 @@ TResultadoLeitura TAquisicaoPeso::LeituraGenerica(double bruto, bool estavel, do
         r.liquido = bruto - std::fabs(taraExibida);
         r.cor = r.liquido < 0 ? TCorPeso::Vermelho : TCorPeso::Verde;
         if (bruto <= 0) {
-            // An empty scale at rest is the plainest return to zero there is.
+            // An empty scale at rest is the plainest return to zero there is;
+            // a weight taken before is no longer on the scale.
             Nova_Pesagem_ = true;
+            Peso_Gravar_ = 0;
+            r.restringeConfirma = true;
             return r;
         }
         Peso_Gravar_ = r.liquido;
@@ -107,8 +110,10 @@ TResultadoLeitura TAquisicaoPeso::LeituraFixa(const TLeituraBalancaFixa& leitura
         Nova_Pesagem_ = true;
         r.restringeConfirma = true;
     }
-    if (estavel <= 0)
+    if (estavel <= 0) {
+        Peso_Gravar_ = 0;
         return r;
+    }
     const double liquido = estavel - std::fabs(taraExibida);
     Peso_Gravar_ = liquido;
     if (++contador_ == 1) {

@@ -68,6 +68,13 @@ public:
     void DefinePesoDigitado(double peso) { Peso_Gravar_ = peso; }
     // After a confirmation, recorded or not, no weight waits to be recorded.
     void DescartaPeso() { Peso_Gravar_ = 0; }
+    // The scale went silent: what it showed is no weight to record, and the
+    // next one needs a return to zero.
+    void PerdeBalanca()
+    {
+        Peso_Gravar_ = 0;
+        Nova_Pesagem_ = false;
+    }
     // The product's minimum gross weight (its colour and the return to zero).
     void DefinePesoMinimo(double peso) { PesoMinimoBalanca_ = peso; }
     // The next stable weight is not taken when it equals the selected grid row's.

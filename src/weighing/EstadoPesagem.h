@@ -203,6 +203,7 @@ struct TTelaPesagem {
     double peso = 0;  // the weight to confirm
     bool pesoSomenteLeitura = false;
     bool confirmadoVisivel = false;  // "Peso Confirmado!"
+    bool balancaSilenciosa = false;  // no reading came for a while: the scale shows offline
     bool quantidadeVisivel = true;
     double quantidade = 0;
 

@@ -109,6 +109,10 @@ TSessaoPesagem::TSessaoPesagem(ContextoEntradaProducao& contexto, TApresentacaoP
                      [this](const QString& frame, bool porPacote) { LeituraBalanca(frame, porPacote); });
     ConectaProtegido(&dispositivos_, &TDispositivosBalanca::leituraLeitor, this,
                      [this](const QString& codigo) { DataPacketLeitorPacket(codigo); });
+    // A scale that sends its readings continuously and goes silent is offline.
+    vigiaBalanca_.setSingleShot(true);
+    vigiaBalanca_.setInterval(TempoSemLeitura);
+    ConectaProtegido(&vigiaBalanca_, &QTimer::timeout, this, [this] { balancaSilenciosa(); });
 }
 
 TSessaoPesagem::~TSessaoPesagem()

@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QQueue>
 #include <QSet>
+#include <QTimer>
 #include <QVariant>
 
 #include <functional>
@@ -461,6 +462,8 @@ private:
     // What a weighing records, as the screen stands.
     TEntradaGravacao entradaGravacao() const;
     bool recusaLimitesPeso(double peso, double idPesagem, bool liberavel);
+    // No reading for TempoSemLeitura: the scale shows offline.
+    void balancaSilenciosa();
     void grava();
     // What follows a recording, or a recording that failed: the label read
     // and the displays cleared, the grids and totals read again.
@@ -543,6 +546,9 @@ private:
     std::vector<std::shared_ptr<const SaidaEtiqueta>> etiquetasDaLeitura_;
     bool confirmadoNaLeitura_ = false;
     std::unique_ptr<TResumoEtiquetas> resumo_;
+    // Milliseconds without a reading before a continuously sending scale shows offline.
+    static constexpr int TempoSemLeitura = 2000;
+    QTimer vigiaBalanca_;
     // The boxes of the tendal pallet waiting for the scale's weight.
     struct TCaixaPallet {
         QString numero;

@@ -66,6 +66,13 @@ QVariant TSessaoPesagem::valorPesagem(const QString& campo) const
 
 void TSessaoPesagem::LeituraBalanca(const QString& frame, bool porPacote)
 {
+    // Scales that answer requests only are silent between them.
+    if (parametroPeriferico_.protocoloBalancaPrix != 1)
+        vigiaBalanca_.start();
+    if (tela_.balancaSilenciosa) {
+        tela_.balancaSilenciosa = false;
+        mudou();
+    }
     if (parametroPeriferico_.TipoRotinaBalanca == QLatin1String("G"))
         LeituraGenerica(frame);
     else
@@ -73,6 +80,21 @@ void TSessaoPesagem::LeituraBalanca(const QString& frame, bool porPacote)
     // Under the request/response protocol every answer of the scale is a confirmation.
     if (porPacote && parametroPeriferico_.protocoloBalancaPrix == 1)
         Confirma(true);
+}
+
+void TSessaoPesagem::balancaSilenciosa()
+{
+    // Never a weight the scale does not show now: the one taken is dropped,
+    // F5 waits, and the next weight needs the scale back at zero.
+    aquisicao_.PerdeBalanca();
+    tela_.balancaSilenciosa = true;
+    tela_.bruto = QStringLiteral("---");
+    tela_.liquido = tr("SEM SINAL");
+    tela_.corLiquido = TCorPeso::Vermelho;
+    tela_.peso = 0;
+    restringeConfirma();
+    emit pesoMudou();
+    mudou();
 }
 
 void TSessaoPesagem::LeituraGenerica(const QString& frame)

@@ -94,6 +94,24 @@ TEST_F(AquisicaoGenerica, ConfirmingNeedsAnotherReturnToZero)
     EXPECT_EQ(confirmacoes, 2);
 }
 
+// A weight taken and lifted off: the indicator goes straight from a stable
+// weight to a stable empty scale. What was taken is gone with the piece.
+TEST_F(AquisicaoGenerica, AWeightLiftedOffIsNoLongerTheWeightToRecord)
+{
+    const auto r = le({{0, true}, {48.5, true}, {0, true}});
+    ASSERT_TRUE(r[1].tomaPeso);
+    EXPECT_DOUBLE_EQ(a.PesoGravar(), 0);
+    EXPECT_TRUE(r[2].restringeConfirma) << "F5 waits for the next piece";
+    EXPECT_TRUE(a.NovaPesagem());
+
+    // The scale going silent does the same, and the next weight needs a return to zero.
+    le({{48.5, true}});
+    a.PerdeBalanca();
+    EXPECT_DOUBLE_EQ(a.PesoGravar(), 0);
+    EXPECT_FALSE(le({{48.5, true}})[0].tomaPeso);
+    EXPECT_TRUE(le({{0, true}, {48.5, true}})[1].tomaPeso);
+}
+
 TEST_F(AquisicaoGenerica, MovingWeightIsYellowAboveTheMinimumAndRedBelow)
 {
     a.DefinePesoMinimo(5);

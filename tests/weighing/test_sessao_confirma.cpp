@@ -5,6 +5,8 @@
 
 #include "SessaoPesagemTeste.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -285,6 +287,43 @@ TEST_F(SessaoSobreproducao, RemainingFiguresGoBelowZeroAndTheOrderStaysInProduct
     EXPECT_EQ(novas(), (std::vector<std::string>{"6:81.700"}));
     EXPECT_NEAR(s.totais().pesoRestanteOP.toDouble(), antes - 81.7, 0.001);
     EXPECT_EQ(valor("SELECT situacao FROM talvo_pcp.ordem_producao WHERE id_ordem_producao = 10011"), "P");
+}
+
+// Never a weight the scale does not show now: lifted off (straight from a
+// stable weight to a stable empty scale), or a scale gone silent.
+class SessaoPesoRetirado : public SessaoConfirmaTest {};
+TEST_F(SessaoPesoRetirado, AWeightLiftedOffIsNotRecorded)
+{
+    TSessaoPesagem& s = prepara();
+    pesa(0);
+    ASSERT_TRUE(toma(48.5));
+    pesa(0);
+    EXPECT_FALSE(s.tela().confirmaHabilitado);
+    s.Confirma();
+    EXPECT_EQ(pesagens(), 5);
+}
+
+class SessaoBalancaSilenciosa : public SessaoConfirmaTest {};
+TEST_F(SessaoBalancaSilenciosa, ASilentScaleShowsOfflineAndRecordsNothingUntilItReturnsToZero)
+{
+    TSessaoPesagem& s = prepara();
+    pesa(0);
+    ASSERT_TRUE(toma(48.5));
+    EXPECT_FALSE(s.tela().balancaSilenciosa);
+    QTest::qWait(2500);
+    EXPECT_TRUE(s.tela().balancaSilenciosa);
+    EXPECT_EQ(s.tela().liquido, QStringLiteral("SEM SINAL"));
+    EXPECT_FALSE(s.tela().confirmaHabilitado);
+    s.Confirma();
+    EXPECT_EQ(pesagens(), 5);
+
+    // The scale speaks again: offline no more, but the piece on it needs a return to zero first.
+    EXPECT_FALSE(toma(48.5));
+    EXPECT_FALSE(s.tela().balancaSilenciosa);
+    pesa(0);
+    ASSERT_TRUE(toma(48.5));
+    s.Confirma();
+    EXPECT_EQ(novas(), (std::vector<std::string>{"6:45.200"}));
 }
 
 class SessaoFalha : public SessaoConfirmaTest {};
