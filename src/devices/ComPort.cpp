@@ -270,16 +270,34 @@ TClientSocket::TClientSocket(QObject* parent) : QObject(parent)
     // A scale's socket errors never raise: a lost connection shows as
     // inactive, and the socket's text is kept to tell why.
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) { erro_ = socket_.errorString(); });
+    reconexao_.setSingleShot(true);
+    connect(&reconexao_, &QTimer::timeout, this, [this] {
+        if (aberto_ && socket_.state() == QAbstractSocket::UnconnectedState)
+            socket_.connectToHost(Host, PortNumber);
+    });
+    connect(&socket_, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
+        if (estado == QAbstractSocket::ConnectedState) {
+            espera_ = EsperaInicial;
+        } else if (estado == QAbstractSocket::UnconnectedState && aberto_ && !reconexao_.isActive()) {
+            reconexao_.start(espera_);
+            espera_ = std::min(espera_ * 2, EsperaMaxima);
+        }
+    });
 }
 
 void TClientSocket::Open()
 {
     erro_.clear();
+    aberto_ = true;
+    espera_ = EsperaInicial;
+    reconexao_.stop();
     socket_.connectToHost(Host, PortNumber);
 }
 
 void TClientSocket::Close()
 {
+    aberto_ = false;
+    reconexao_.stop();
     socket_.abort();
 }
 

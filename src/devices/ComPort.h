@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -113,7 +114,9 @@ private:
 };
 
 // A non-blocking TCP client: open connects in the background; received text
-// arrives by signal; errors never raise.
+// arrives by signal; errors never raise. Once open it stays so: a connection
+// refused or lost (the device restarted, the network cut) is tried again by
+// itself, after 1 s and then up to every 5 s, until it is closed.
 class TClientSocket : public QObject {
     Q_OBJECT
 public:
@@ -133,8 +136,13 @@ signals:
     void lido(const QString& texto);
 
 private:
+    static constexpr int EsperaInicial = 1000;
+    static constexpr int EsperaMaxima = 5000;
     QTcpSocket socket_;
     QString erro_;
+    bool aberto_ = false;
+    int espera_ = EsperaInicial;
+    QTimer reconexao_;
 };
 
 } // namespace talvo

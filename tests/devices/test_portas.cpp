@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTest>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -266,6 +267,41 @@ TEST_F(Portas, TcpScaleConnectsReadsAndWarnsWhenRefused)
     // The socket's own reason on the next line.
     EXPECT_EQ(mensagens.textos,
               QStringList{QString("Não foi possível abrir a porta de comunicação \"127.0.0.1:%1\"\nConnection refused").arg(livre)});
+}
+
+// A network scale restarted on its address: the socket connects again by
+// itself and the readings come again; closed, it stays closed.
+TEST_F(Portas, TcpScaleReconnectsWhenTheScaleComesBack)
+{
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    const quint16 porta = servidor.serverPort();
+    TClientSocket socket;
+    socket.Host = QStringLiteral("127.0.0.1");
+    socket.PortNumber = porta;
+    socket.Open();
+    ASSERT_TRUE(servidor.waitForNewConnection(2000));
+    QTcpSocket* lado = servidor.nextPendingConnection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.Active(); }, 2000));
+
+    // The scale restarts: its connection and its listening socket go, then it listens again.
+    servidor.close();
+    lado->abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !socket.Active(); }, 2000));
+    QTest::qWait(300);
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost, porta));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return servidor.hasPendingConnections(); }, 8000)) << "no new connection";
+    lado = servidor.nextPendingConnection();
+    QSignalSpy lido(&socket, &TClientSocket::lido);
+    lado->write("\x02S 048500\x03");
+    lado->flush();
+    ASSERT_TRUE(lido.wait(2000));
+    EXPECT_EQ(lido.takeFirst().at(0).toString(), QString::fromLatin1("\x02S 048500\x03"));
+
+    socket.Close();
+    lado->abort();
+    QTest::qWait(1500);
+    EXPECT_FALSE(servidor.hasPendingConnections()) << "a closed socket does not come back";
 }
 
 TEST_F(Portas, PortIniLivesInTheApplicationDataFolderAndTheOldOneMovesOver)
