@@ -285,6 +285,13 @@ TClientSocket::TClientSocket(QObject* parent) : QObject(parent)
     });
 }
 
+TClientSocket::~TClientSocket()
+{
+    aberto_ = false;
+    reconexao_.stop();
+    socket_.disconnect(this);
+}
+
 void TClientSocket::Open()
 {
     erro_.clear();

@@ -121,6 +121,8 @@ class TClientSocket : public QObject {
     Q_OBJECT
 public:
     explicit TClientSocket(QObject* parent = nullptr);
+    // The socket's last state change, as it is destroyed, must not try again.
+    ~TClientSocket() override;
 
     QString Host;
     quint16 PortNumber = 0;
