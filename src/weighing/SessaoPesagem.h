@@ -61,6 +61,8 @@ public:
     virtual QString portaEtiquetas() = 0;
     // The OK (erro false) or error sound.
     virtual void som(bool erro) = 0;
+    // A question answered Yes (true) or No.
+    virtual bool pergunta(const QString& texto) = 0;
 };
 
 // The session's messages: straight to the operator, or held while a walk of
@@ -80,6 +82,7 @@ public:
     bool liberaPeso(const PedidoLiberacao& pedido) override;
     QString portaEtiquetas() override { return destino_.portaEtiquetas(); }
     void som(bool erro) override;
+    bool pergunta(const QString& texto) override { return destino_.pergunta(texto); }
 
 private:
     void mostra(std::function<void()> mensagem);
@@ -219,6 +222,21 @@ public:
     void SaiEtiqueta();
     // The box label of the reversals.
     const TEtiqueta& etiqueta() const { return Etiqueta; }
+
+    // ---- reversals (SessaoPesagem_Estorno.cpp)
+    // F10: the open weighing closes and, when the operator confirms, the
+    // order's last weighing of this location is reversed; a weighing of a
+    // hanger's box, when confirmed again, with every box of its hanger.
+    void EstornaUltimaPesagem();
+    // Reverses the label's weighing (and every weighing of its box) when
+    // the operator confirmed it (ConfimadoEstorno); nothing otherwise.
+    void estornarEtiquetas(TEtiqueta Etiqueta);
+    // The weighings of every box of a hanger in the current order; none,
+    // with the message, when a box of it has no weighing in the order.
+    std::optional<QList<double>> PesagensGancheira(const QVariant& idGancheira);
+    // The weighings reversed together, in one transaction; false, with the
+    // message, when the reversal failed (nothing of it is kept).
+    bool EstornaPesagens(const QList<double>& ids);
 
     // ---- the labels of a hook's pieces ("Etiquetas Lidas")
     // The traceability labels read for the hook's pieces; null while none are read.

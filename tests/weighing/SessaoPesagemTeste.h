@@ -125,6 +125,12 @@ public:
     }
     QString portaEtiquetas() override { return pasta.filePath(QStringLiteral("etiquetas.prn")); }
     void som(bool erro) override { ++(erro ? sonsErro : sonsOk); }
+    // Questions are recorded and answered from respostas, in order (No once they run out).
+    bool pergunta(const QString& texto) override
+    {
+        perguntas << texto;
+        return !respostas.empty() && respostas.takeFirst();
+    }
 
     QStringList mensagens;
     QStringList grandes;  // those of the caption panel
@@ -135,6 +141,8 @@ public:
     std::function<void()> aoMostrar;
     int sonsErro = 0;
     int sonsOk = 0;
+    QStringList perguntas;
+    QList<bool> respostas;
     QTemporaryDir pasta;
 };
 
