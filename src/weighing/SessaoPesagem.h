@@ -10,6 +10,7 @@
 #include "CodigoLido.h"
 #include "DispositivosBalanca.h"
 #include "EstadoPesagem.h"
+#include "EstornoEtiqueta.h"
 #include "Etiqueta.h"
 #include "Interacao.h"
 #include "LeitoresBalanca.h"
@@ -237,6 +238,18 @@ public:
     // The weighings reversed together, in one transaction; false, with the
     // message, when the reversal failed (nothing of it is kept).
     bool EstornaPesagens(const QList<double>& ids);
+    // The reversal dialog: opened, it forgets any earlier label; a code read
+    // or typed in it finds the order's weighing of a box or slaughter label,
+    // or a hanger, and shows it (or tells it was not found).
+    void AbreEstorno();
+    void LocalizaEtiquetaEstorno(const QString& codigo);
+    const TDetalhesEstorno& estorno() const { return estorno_; }
+    // OK: true when the dialog closes. A label is confirmed for the reversal
+    // that follows the dialog; a hanger is reversed here, every box or none.
+    bool ConfirmaEstorno();
+    void CancelaEstorno();
+    // The dialog closed: the label confirmed in it is reversed.
+    void FechaEstorno();
 
     // ---- the labels of a hook's pieces ("Etiquetas Lidas")
     // The traceability labels read for the hook's pieces; null while none are read.
@@ -552,6 +565,7 @@ private:
     std::vector<std::shared_ptr<const SaidaEtiqueta>> etiquetasDaLeitura_;
     bool confirmadoNaLeitura_ = false;
     std::unique_ptr<TResumoEtiquetas> resumo_;
+    TDetalhesEstorno estorno_;  // the reversal dialog's label
 };
 
 } // namespace talvo

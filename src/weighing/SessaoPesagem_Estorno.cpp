@@ -5,7 +5,9 @@
 #include "Connection.h"
 #include "ContextoEntradaProducao.h"
 #include "SessaoPesagem.h"
+#include "RotinasBanco.h"
 #include "SqlEstorno.h"
+#include "SqlLeitura.h"
 #include "Transacao.h"
 
 #include <QStringList>
@@ -110,6 +112,148 @@ void TSessaoPesagem::EstornaUltimaPesagem()
     }
     EstornaPesagens(ids);
     AtualizaNumeroCarcaca();
+}
+
+void TSessaoPesagem::AbreEstorno()
+{
+    Etiqueta = {};
+    estorno_ = {};
+}
+
+void TSessaoPesagem::LocalizaEtiquetaEstorno(const QString& texto)
+{
+    estorno_ = {};
+    Etiqueta.ConfimadoEstorno = false;
+    const QString codigo = texto.trimmed();
+    if (codigo.isEmpty())
+        return;
+    const auto naoEncontrada = [this] {
+        apresentacao_.som(true);
+        apresentacao_.mensagem(tr("Etiqueta não Encontrada !"), 27);
+    };
+    const auto peso = [](double valor) { return QString::number(valor, 'f', 3); };
+    const auto quantidade = [](double valor) { return QStringLiteral("%1").arg(qRound(valor), 4, 10, QLatin1Char('0')); };
+    const auto data = [](const QVariant& valor) { return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy")); };
+
+    const TTipoCodigo tipo = TipoCodigo(codigo);
+    if (tipo == TTipoCodigo::Gancheira) {
+        const auto id = IdGancheira(codigo);
+        Query g;
+        g.sql() = sqlestorno::EtiquetaGancheira;
+        g.paramByName(QStringLiteral("ID_GANCHEIRA")).setValue(id ? QVariant(*id) : QVariant(-1));
+        g.open();
+        if (g.isEmpty()) {
+            naoEncontrada();
+            return;
+        }
+        const auto campo = [&](const char* nome) { return g.fieldByName(QLatin1String(nome)); };
+        estorno_.produto = campo("CODIGO_PRODUTO").asString() + QStringLiteral(" - ") + campo("DESCRICAO_PRODUTO").asString();
+        estorno_.dataProducao = data(campo("DATA_CRIACAO").value());
+        estorno_.quantidade = quantidade(campo("QUANTIDADE").asFloat());
+        estorno_.pesoBruto = peso(campo("PESO_BRUTO").asFloat());
+        estorno_.tara = peso(campo("TARA_TOTAL").asFloat());
+        estorno_.pesoLiquido = peso(campo("PESO_LIQUIDO").asFloat());
+        estorno_.usuario = UsuarioBanco();
+        estorno_.etiqueta = codigo;
+        estorno_.okHabilitado = true;
+        estorno_.etiquetaGancheira = campo("ID_GANCHEIRA").value();
+        return;
+    }
+
+    QString chave = codigo;
+    if (tipo != TTipoCodigo::Rastreabilidade) {
+        const auto numero = NumeroCaixaDoCodigo(codigo);
+        if (!numero || numero->isEmpty())
+            return;
+        Query gancheira;
+        gancheira.sql() = sqlleitura::VerificaEtqGancheira;
+        gancheira.paramByName(QStringLiteral("NUMERO_CAIXA")).setValue(*numero);
+        gancheira.open();
+        if (!gancheira.isEmpty()) {
+            apresentacao_.som(true);
+            apresentacao_.mensagem(tr("A Etiqueta lida pertence à Gancheira ") +
+                                       gancheira.fieldByName(QStringLiteral("ID_GANCHEIRA")).asString() +
+                                       QLatin1Char('.') + QLatin1Char('\n') +
+                                       tr("Para estornar informe a etiqueta da Gancheira!"),
+                                   27);
+            return;
+        }
+        chave = *numero;
+    }
+    Query q;
+    q.sql() = sqlestorno::Etiqueta;
+    q.paramByName(QStringLiteral("TIPO_ETIQUETA"))
+        .setValue(tipo == TTipoCodigo::Rastreabilidade ? QStringLiteral("R") : QStringLiteral("C"));
+    q.paramByName(QStringLiteral("ETIQUETA")).setValue(chave);
+    q.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO")).setValue(ordemAtual(QStringLiteral("ID_ORDEM_PRODUCAO")));
+    q.open();
+    if (q.isEmpty()) {
+        naoEncontrada();
+        return;
+    }
+    const auto campo = [&](const char* nome) { return q.fieldByName(QLatin1String(nome)); };
+    Etiqueta.CodigoBarras = campo("ETIQUETA_RASTREABILIDADE").asString();
+    Etiqueta.flagProdutoComposto = campo("PRODUTO_COMPOSTO").asInteger();
+    Etiqueta.idLoteEntrada = campo("ID_LOTE_ENTRADA").asFloat();
+    Etiqueta.especieMovimento = campo("ESPECIE_MOVIMENTO").asString();
+    Etiqueta.numeroCaixa = campo("NUMERO_CAIXA").asString();
+    Etiqueta.tipoMovimento = campo("TIPO_MOVIMENTO").asString();
+    Etiqueta.peso = campo("PESO").asFloat();
+    Etiqueta.idParametroLote = campo("ID_PARAMETRO_LOTE").asFloat();
+    Etiqueta.quantidade = campo("QUANTIDADE").asFloat();
+    Etiqueta.idLinhaProducao = campo("ID_LINHA_PRODUCAO").asFloat();
+    Etiqueta.codigoAlmoxarifado = campo("CODIGO_ALMOXARIFADO").asFloat();
+    Etiqueta.sequencialProduto = campo("SEQUENCIAL_PRODUTO").asFloat();
+    Etiqueta.flagDesossa = campo("DESOSSA").asInteger();
+    Etiqueta.idQuarteio = campo("ID_QUARTEIO").asFloat();
+    Etiqueta.idPesagemDesossa = campo("ID_PESAGEM_DESOSSA").asFloat();
+    Etiqueta.codigoProduto = campo("CODIGO_PRODUTO").asString();
+    Etiqueta.descricaoProduto = campo("DESCRICAO_PRODUTO").asString();
+    Etiqueta.numeroLote = campo("NUMERO_LOTE").asString();
+    Etiqueta.dataProducao = campo("DATA_PRODUCAO").value().toDate();
+    Etiqueta.pesoBruto = campo("PESO_BRUTO").asFloat();
+    Etiqueta.taraTotal = campo("TARA_TOTAL").asFloat();
+
+    estorno_.produto = Etiqueta.codigoProduto + QStringLiteral(" - ") + Etiqueta.descricaoProduto;
+    estorno_.lote = Etiqueta.numeroLote;
+    estorno_.dataProducao = data(campo("DATA_PRODUCAO").value());
+    estorno_.quantidade = quantidade(Etiqueta.quantidade);
+    estorno_.numeroSerie = Etiqueta.numeroCaixa;
+    estorno_.pesoBruto = peso(Etiqueta.pesoBruto);
+    estorno_.tara = peso(Etiqueta.taraTotal);
+    estorno_.pesoLiquido = peso(Etiqueta.peso);
+    estorno_.usuario = UsuarioBanco();
+    estorno_.etiqueta = Etiqueta.CodigoBarras;
+    estorno_.okHabilitado = true;
+}
+
+bool TSessaoPesagem::ConfirmaEstorno()
+{
+    if (!estorno_.okHabilitado)
+        return false;
+    if (estorno_.etiquetaGancheira.isNull()) {
+        Etiqueta.ConfimadoEstorno = true;
+        return true;
+    }
+    // A hanger: every box is checked before any is reversed, and all go in one transaction.
+    const auto ids = PesagensGancheira(estorno_.etiquetaGancheira);
+    if (!ids)
+        return false;
+    EstornaPesagens(*ids);
+    Etiqueta.ConfimadoEstorno = false;
+    return true;
+}
+
+void TSessaoPesagem::CancelaEstorno()
+{
+    Etiqueta.ConfimadoEstorno = false;
+}
+
+void TSessaoPesagem::FechaEstorno()
+{
+    estornarEtiquetas(Etiqueta);
+    Etiqueta.ConfimadoEstorno = false;
+    estorno_ = {};
 }
 
 } // namespace talvo

@@ -16,6 +16,13 @@ extern const QStringList UltimaPesagem;
 // (:ID_ORDEM_PRODUCAO); a box without one (or shipped, or on an order's
 // lot) comes with a null weighing.
 extern const QStringList PesagensGancheira;
+// A weighing of an order (:ID_ORDEM_PRODUCAO) and the box it consumed (not
+// shipped, on no order's lot), with what the reversal dialog shows: with
+// :TIPO_ETIQUETA 'R' by the weighing's traceability code, otherwise by the
+// box number (:ETIQUETA). The latest weighing first.
+extern const QStringList Etiqueta;
+// A hanger (:ID_GANCHEIRA) with the totals of its boxes still in stock.
+extern const QStringList EtiquetaGancheira;
 // The reversal of the weighings named (:IDS, an array of ids).
 extern const QStringList Estorna;
 

@@ -1,7 +1,8 @@
 // Reversals on the session itself, no screen: F10 on a box weighing (Yes
 // and No), on a hanger's box (every box of the hanger in one go, or nothing
-// when one box has no weighing), a composite box weighed twice, and a
-// slaughter label whose automatic quartering is reversed with it.
+// when one box has no weighing), a composite box weighed twice, a
+// slaughter label whose automatic quartering is reversed with it, and the
+// rules of the reversal dialog: a box, a slaughter and a hanger label read.
 
 #include "SessaoPesagemTeste.h"
 
@@ -251,6 +252,92 @@ TEST_F(EstornoQuarteioCaixa, ABoxLabelLeavesTheQuarteringAlone)
     EXPECT_TRUE(s.EstornaPesagens({9101})) << operador.mensagens.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(quarteio(), "false/1/0/000000")
         << "the quartering and its movement stay; the box is back in stock";
+}
+
+class EstornoDialogoRastreabilidade : public EstornoQuarteioTest {};
+TEST_F(EstornoDialogoRastreabilidade, ASlaughterLabelFindsTheWeighingByItsTraceabilityCode)
+{
+    TSessaoPesagem& s = abreLeitor(10021, 1);
+    pesaCaixaDoQuarteio("R1000000000007A1");
+    s.AbreEstorno();
+    s.LocalizaEtiquetaEstorno(QStringLiteral(" R1000000000007A1\r"));
+    EXPECT_EQ(operador.mensagens, QStringList());
+    ASSERT_TRUE(s.estorno().okHabilitado);
+    EXPECT_EQ(s.estorno().numeroSerie, QStringLiteral("R100000000000711"));
+    EXPECT_EQ(s.estorno().etiqueta, QStringLiteral("R1000000000007A1"));
+    EXPECT_EQ(s.etiqueta().idPesagemDesossa, 9101);
+    ASSERT_TRUE(s.ConfirmaEstorno());
+    s.FechaEstorno();
+    EXPECT_EQ(quarteio(), "true/0/1/000000");
+    EXPECT_FALSE(s.etiqueta().ConfimadoEstorno);
+}
+
+class EstornoDialogoCaixa : public EstornoTest {};
+TEST_F(EstornoDialogoCaixa, ABoxLabelShowsItsWeighingAndOnlyOkReversesIt)
+{
+    TSessaoPesagem& s = abreLeitor(20011, 2);
+    const std::string antes = estoque();
+    digita(QStringLiteral("00012019"));
+    const std::string pesado = estoque();
+    ASSERT_NE(pesado, antes);
+
+    s.AbreEstorno();
+    s.LocalizaEtiquetaEstorno(QStringLiteral("00012018"));
+    EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Etiqueta não Encontrada !")}) << "a box not weighed here";
+    EXPECT_FALSE(s.estorno().okHabilitado);
+    EXPECT_FALSE(s.ConfirmaEstorno());
+
+    operador.mensagens.clear();
+    s.LocalizaEtiquetaEstorno(QStringLiteral("00012019"));
+    EXPECT_EQ(operador.mensagens, QStringList());
+    ASSERT_TRUE(s.estorno().okHabilitado);
+    EXPECT_EQ(s.estorno().numeroSerie, QStringLiteral("00012019"));
+    EXPECT_EQ(s.estorno().quantidade, QStringLiteral("0001"));
+    EXPECT_EQ(s.estorno().pesoLiquido, QStringLiteral("24.900"));
+    EXPECT_EQ(s.estorno().tara, QStringLiteral("0.900"));
+    EXPECT_EQ(s.estorno().pesoBruto, QStringLiteral("25.800"));
+    EXPECT_FALSE(s.estorno().usuario.isEmpty());
+
+    s.CancelaEstorno();
+    s.FechaEstorno();
+    EXPECT_EQ(estoque(), pesado) << "cancelled: nothing reversed";
+
+    s.AbreEstorno();
+    s.LocalizaEtiquetaEstorno(QStringLiteral("00012019"));
+    ASSERT_TRUE(s.ConfirmaEstorno());
+    EXPECT_EQ(estoque(), pesado) << "the reversal follows the dialog";
+    s.FechaEstorno();
+    EXPECT_EQ(estoque(), antes);
+}
+
+class EstornoDialogoGancheira : public EstornoGancheiraTest {};
+TEST_F(EstornoDialogoGancheira, ABoxOfAHangerIsRefusedAndTheHangerGoesWholeOrNotAtAll)
+{
+    TSessaoPesagem& s = leGancheira();
+    const std::string pesado = estoque();
+    s.AbreEstorno();
+    s.LocalizaEtiquetaEstorno(QStringLiteral("00012008"));
+    EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("A Etiqueta lida pertence à Gancheira 1.\n"
+                                                             "Para estornar informe a etiqueta da Gancheira!")});
+    EXPECT_FALSE(s.estorno().okHabilitado);
+
+    operador.mensagens.clear();
+    s.LocalizaEtiquetaEstorno(QStringLiteral("G1"));
+    EXPECT_EQ(operador.mensagens, QStringList());
+    ASSERT_TRUE(s.estorno().okHabilitado);
+    EXPECT_EQ(s.estorno().etiquetaGancheira.toInt(), 1);
+    EXPECT_EQ(s.estorno().quantidade, QStringLiteral("0003"));
+    EXPECT_EQ(s.estorno().pesoLiquido, QStringLiteral("175.870"));
+
+    db().exec("UPDATE talvo_pcp.lote_entrada SET id_gancheira = 1 WHERE id_lote_entrada = 10");
+    EXPECT_FALSE(s.ConfirmaEstorno()) << "the dialog stays open";
+    EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Etiqueta de Gancheira não encontrada nessa Pesagem !")});
+    EXPECT_EQ(estoque(), pesado);
+
+    db().exec("UPDATE talvo_pcp.lote_entrada SET id_gancheira = NULL WHERE id_lote_entrada = 10");
+    EXPECT_TRUE(s.ConfirmaEstorno());
+    s.FechaEstorno();
+    EXPECT_EQ(estoque(), antes_);
 }
 
 } // namespace
