@@ -619,6 +619,7 @@ void TF_PesagemDesossaDetalhe::conecta()
     ConectaProtegido(btnF8, &QToolButton::clicked, this, [s] { s->F8(true); });
     ConectaProtegido(btnF9, &QToolButton::clicked, this, [s] { s->F9(true); });
     ConectaProtegido(btnF10, &QToolButton::clicked, this, [s] { s->EstornaUltimaPesagem(); });
+    ConectaProtegido(btnAltF10, &QToolButton::clicked, this, [this] { btnEstornarEtiquetasClick(); });
     ConectaProtegido(b_parar, &QToolButton::clicked, this, [s] { s->Parar(); });
     ConectaProtegido(b_Liga, &QCheckBox::clicked, this, [s](bool ligada) { s->LigaBalanca(ligada); });
     ConectaProtegido(ChkPesagemManual, &QCheckBox::clicked, this, [s](bool marcada) { s->MarcaPesagemManual(marcada); });
