@@ -182,6 +182,11 @@ protected:
     // for one of its locks. True when the confirmation waited.
     bool confirmaEsperando(PgConnection& outro)
     {
+        return esperando(outro, [this] { sessao_->Confirma(); });
+    }
+    // The same for any action of this terminal.
+    bool esperando(PgConnection& outro, const std::function<void()>& acao)
+    {
         std::atomic<bool> esperou{false};
         std::thread outroTerminal([&] {
             PgConnection observador(plant().conninfo());
@@ -192,7 +197,7 @@ protected:
             }
             outro.exec("COMMIT");
         });
-        sessao_->Confirma();
+        acao();
         outroTerminal.join();
         return esperou;
     }

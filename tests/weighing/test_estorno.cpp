@@ -79,6 +79,32 @@ TEST_F(EstornoUltimaNao, NoChangesNothing)
     EXPECT_EQ(valor("SELECT cancelado FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = 19"), "1");
 }
 
+// Order 10011 weighs on the scale: an open weighing closes with F10,
+// whatever the answer, and Yes removes the weighing of the highest number.
+class EstornoUltimaBalanca : public EstornoTest {};
+TEST_F(EstornoUltimaBalanca, TheOpenWeighingClosesAndYesRemovesTheHighestNumber)
+{
+    TSessaoPesagem& s = abre(10011);
+    s.DigitaProduto(QStringLiteral("1001"));
+    s.MarcaAutomatica(false);
+    s.F1();
+    ASSERT_TRUE(s.aquisicao().Pesando());
+    const std::string numeros = "SELECT string_agg(numero::text, ',' ORDER BY numero) FROM talvo_pec.pesagem_desossa"
+                                " WHERE id_ordem_producao = 10011";
+    ASSERT_EQ(valor(numeros), "1,2,3,4,5");
+
+    responde({false});
+    s.EstornaUltimaPesagem();
+    EXPECT_FALSE(s.aquisicao().Pesando());
+    EXPECT_FALSE(s.tela().f1Encerra);
+    EXPECT_EQ(valor(numeros), "1,2,3,4,5");
+
+    responde({true});
+    s.EstornaUltimaPesagem();
+    EXPECT_EQ(valor(numeros), "1,2,3,4");
+    EXPECT_EQ(operador.mensagens, QStringList());
+}
+
 // Order 10012 reads hanger 1 (boxes 7, 8 and 9) in "Leitor".
 class EstornoGancheiraTest : public EstornoTest {
 protected:
@@ -195,6 +221,21 @@ TEST_F(EstornoComposto, BothWeighingsGoWithAllTheirMovementsAndTheBoxComesBackWh
     ASSERT_EQ(operador.mensagens.size(), 1);
     EXPECT_TRUE(operador.mensagens.first().contains(QStringLiteral("Pesagem 9002 não encontrada!")))
         << operador.mensagens.first().toStdString();
+}
+
+class EstornoConcorrente : public EstornoComposto {};
+TEST_F(EstornoConcorrente, TwoTerminalsReversingOneBoxReverseItOnce)
+{
+    TSessaoPesagem& s = abreLeitor(20011, 2);
+    PgConnection outro(plant().conninfo());
+    outro.exec("BEGIN");
+    outro.exec("SELECT talvo_pec.pkg_pesagem_desossa_estornar('{9001}')");
+    bool estornou = true;
+    EXPECT_TRUE(esperando(outro, [&] { estornou = s.EstornaPesagens({9002}); })) << "this reversal waited for the rows";
+    EXPECT_FALSE(estornou);
+    EXPECT_EQ(movimentosDaCaixa(), "E:-,S:-,E:-") << "the whole box came back once";
+    ASSERT_EQ(operador.mensagens.size(), 1);
+    EXPECT_TRUE(operador.mensagens.first().contains(QStringLiteral("Pesagem 9002 não encontrada!")));
 }
 
 // A hindquarter box (36) quartered automatically at this scale from the
