@@ -52,6 +52,8 @@ TF_PesagemDesossaDetalheEstorno::TF_PesagemDesossaDetalheEstorno(TSessaoPesagem&
     hForma->addStretch();
     hForma->addWidget(ComLed3);
     layout->addWidget(forma);
+    chkLeitor->installEventFilter(this);
+    chkManual->installEventFilter(this);
     ConectaProtegido(chkLeitor, &QRadioButton::clicked, this, [this] { chkLeitorClick(); });
     ConectaProtegido(chkManual, &QRadioButton::clicked, this, [this] { chkManualClick(); });
 
@@ -200,6 +202,15 @@ void TF_PesagemDesossaDetalheEstorno::done(int resultado)
     FechaPorta(&ComPort3);
     lampada();
     TFilter5::done(resultado);
+}
+
+bool TF_PesagemDesossaDetalheEstorno::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == chkLeitor || watched == chkManual) &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        static_cast<QWidget*>(watched)->setStyleSheet(event->type() == QEvent::FocusIn ? QStringLiteral("color: red;")
+                                                                                        : QStringLiteral("color: black;"));
+    return TFilter5::eventFilter(watched, event);
 }
 
 void TF_PesagemDesossaDetalheEstorno::keyPressEvent(QKeyEvent* event)

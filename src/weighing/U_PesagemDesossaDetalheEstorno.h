@@ -46,6 +46,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void done(int resultado) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The entry choice that has the focus shows its caption in red.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void SpeedButton2Click() override;
     void SpeedButton1Click() override;
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,35 @@ TEST_F(TelaEstorno, F10AnsweredYesReversesTheBoxAndNoKeepsIt)
     QTest::keyClick(&tela, Qt::Key_F10);
     EXPECT_EQ(textosVistos().size(), 2);
     EXPECT_EQ(caixa19(), "0:0") << "the weighing is gone and the box is in stock again";
+}
+
+// Without a serial reader the dialog takes typed codes only; Cancel reverses nothing.
+class TelaEstornoManual : public TelaEstorno {};
+TEST_F(TelaEstornoManual, ATypedBoxLabelShowsItsDetailsAndCancelKeepsTheWeighing)
+{
+    TF_PesagemDesossaDetalhe& tela = pesaCaixa19();
+    std::string detalhes = "<no dialog>";
+    dialogos.responde([&](QDialog& d) {
+        auto& dialogo = static_cast<TF_PesagemDesossaDetalheEstorno&>(d);
+        dialogo.show();
+        EXPECT_TRUE(dialogo.chkManual->isChecked());
+        EXPECT_FALSE(dialogo.chkLeitor->isEnabled());
+        EXPECT_FALSE(dialogo.SpeedButton3->isVisible());
+        EXPECT_FALSE(dialogo.SpeedButton2->isEnabled());
+        dialogo.edtEtiqueta->setFocus();
+        QTest::keyClicks(dialogo.edtEtiqueta, QStringLiteral("00012019"));
+        QTest::keyClick(dialogo.edtEtiqueta, Qt::Key_Return);
+        detalhes = (dialogo.lblNumeroSerie->text() + QLatin1Char('/') + dialogo.lblQuantidade->text() + QLatin1Char('/') +
+                    dialogo.lblPesoBruto->text() + QLatin1Char('/') + dialogo.lblEtiqueta->text())
+                       .toStdString();
+        EXPECT_TRUE(dialogo.SpeedButton2->isEnabled());
+        QTest::keyClick(&dialogo, Qt::Key_F4);
+        return dialogo.result();
+    });
+    QTest::keyClick(&tela, Qt::Key_F10, Qt::AltModifier);
+    EXPECT_EQ(detalhes, "00012019/0001/25.800/00012019");
+    EXPECT_EQ(caixa19(), "1:1");
+    EXPECT_EQ(textosVistos().size(), 1) << textosVistos().join(QStringLiteral(" | ")).toStdString();
 }
 
 // The reader simulator takes its codes from its standard input, one a line,
