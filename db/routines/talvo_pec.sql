@@ -184,5 +184,131 @@ BEGIN
     v_total := v_total + 1;
   END LOOP;
   RETURN v_total;
+
+-- Reversal of deboning weighings (the last weighing, or the weighings of a
+-- label read). One call is one transaction of the caller: every weighing
+-- named, and every other weighing of the boxes they consumed, is removed with
+-- exactly its own stock-account movements; each box consumed is back in
+-- stock; a composite-product box gets its whole-box movement back; a
+-- slaughter label's automatic quartering is reversed. The rows are locked
+-- first and checked under the lock, so two terminals reversing one weighing
+-- reverse it once and the second is told. The slaughter record's piece flags
+-- follow the deleted weighings through tr_pesagem_desossa_peca_lida.
+CREATE OR REPLACE FUNCTION talvo_pec.pkg_pesagem_desossa_estornar(p_ids numeric[])
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  v_pedidos   numeric[];
+  v_caixas    numeric[];
+  v_ids       numeric[];
+  v_faltando  numeric;
+  v_quarteia  boolean;
+  v_quarteios jsonb;
+  cx          record;
+  q           record;
+BEGIN
+  SELECT array_agg(DISTINCT id) INTO v_pedidos FROM unnest(p_ids) id WHERE id IS NOT NULL;
+  IF v_pedidos IS NULL THEN
+    RAISE EXCEPTION 'Nenhuma pesagem para estornar!';
+  END IF;
+  PERFORM 1 FROM talvo_pec.pesagem_desossa
+   WHERE id_pesagem_desossa = ANY (v_pedidos) ORDER BY id_pesagem_desossa FOR UPDATE;
+  SELECT min(id) INTO v_faltando FROM unnest(v_pedidos) id
+   WHERE NOT EXISTS (SELECT 1 FROM talvo_pec.pesagem_desossa p WHERE p.id_pesagem_desossa = id);
+  IF v_faltando IS NOT NULL THEN
+    RAISE EXCEPTION 'Pesagem % não encontrada! Já foi estornada?', v_faltando;
+  END IF;
+
+  -- The boxes the weighings consumed, by each weighing's own box.
+  SELECT array_agg(DISTINCT id_lote_entrada) INTO v_caixas FROM talvo_pec.pesagem_desossa
+   WHERE id_pesagem_desossa = ANY (v_pedidos) AND id_lote_entrada IS NOT NULL;
+  v_caixas := coalesce(v_caixas, '{}');
+  PERFORM 1 FROM talvo_pcp.lote_entrada
+   WHERE id_lote_entrada = ANY (v_caixas) ORDER BY id_lote_entrada FOR UPDATE;
+  SELECT array_agg(id_pesagem_desossa) INTO v_ids
+    FROM (SELECT id_pesagem_desossa FROM talvo_pec.pesagem_desossa
+           WHERE id_pesagem_desossa = ANY (v_pedidos) OR id_lote_entrada = ANY (v_caixas)
+           ORDER BY id_pesagem_desossa FOR UPDATE) x;
+
+  -- A composite-product box left the stock whole when it was read: it comes back whole.
+  FOR cx IN SELECT le.id_lote_entrada, le.especie_movimento, le.peso, le.sequencial_produto, le.tipo_movimento,
+                  le.numero_caixa, le.id_parametro_lote, le.quantidade, le.codigo_almoxarifado,
+                  (SELECT t.id_linha_producao FROM talvo_pec.pesagem_desossa pd
+                     JOIN talvo_pcp.ordem_producao o ON o.id_ordem_producao = pd.id_ordem_producao
+                     JOIN talvo_pcp.tabela_pcp t ON t.id_tabela_pcp = o.id_tabela_pcp
+                    WHERE pd.id_lote_entrada = le.id_lote_entrada
+                    ORDER BY pd.id_pesagem_desossa LIMIT 1) AS id_linha_producao
+             FROM talvo_pcp.lote_entrada le
+             JOIN talvo_ven.item_recepcao_produto irp ON irp.id_item_recepcao_produto = le.id_item_recepcao_produto
+            WHERE le.id_lote_entrada = ANY (v_caixas) AND irp.sequencial_produto_origem IS NOT NULL
+            ORDER BY le.id_lote_entrada
+  LOOP
+    PERFORM talvo_pcp.pkg_lote_entrada_incluir_conta_corrente(
+      localtimestamp(0), cx.especie_movimento, cx.id_lote_entrada, cx.peso, cx.sequencial_produto, cx.tipo_movimento,
+      cx.numero_caixa, 0, 0, 0, talvo.pkg_talvo_get_empresa(), cx.id_parametro_lote, cx.quantidade,
+      cx.id_linha_producao, cx.codigo_almoxarifado, 0, 0, 'E', NULL);
+  END LOOP;
+
+  -- The automatic quarterings to reverse, read before their weighings go:
+  -- only a slaughter label names the record and side of one.
+  SELECT coalesce(max(cfg.gerar_estoque_abate), ' ') = 'X' AND coalesce(max(cfg.versao_controle_estoque), 1) <> 2
+    INTO v_quarteia
+    FROM talvo.config_talvo cfg;
+  IF v_quarteia THEN
+    SELECT jsonb_agg(DISTINCT jsonb_build_object(
+             'id_lote_entrada', pd.id_lote_entrada,
+             'id_registro_abate', substr(trim(pd.etiqueta_rastreabilidade), 2, 13)::numeric,
+             'banda', translate(substr(trim(pd.etiqueta_rastreabilidade), 15, 1), 'AB', '12')::numeric))
+      INTO v_quarteios
+      FROM talvo_pec.pesagem_desossa pd
+     WHERE pd.id_pesagem_desossa = ANY (v_ids)
+       AND trim(pd.etiqueta_rastreabilidade) ~ '^R[0-9]{13}[12AB]'
+       AND talvo_pcp.pkg_regra_quarteio_automatico_produto_quarteio_automatico(pd.sequencial_produto) = 1;
+  END IF;
+
+  UPDATE talvo_pec.pesagem_desossa SET sq_conta_corrente_entrada = NULL, sq_conta_corrente_saida = NULL
+   WHERE id_pesagem_desossa = ANY (v_ids);
+  DELETE FROM talvo_ven.conta_corrente_produto c
+   WHERE c.id_pesagem_desossa = ANY (v_ids) AND c.operacao = 'S';
+  DELETE FROM talvo_ven.conta_corrente_produto c
+   WHERE c.id_pesagem_desossa = ANY (v_ids) AND c.operacao = 'E';
+  DELETE FROM talvo_pec.pesagem_desossa WHERE id_pesagem_desossa = ANY (v_ids);
+
+  UPDATE talvo_pcp.lote_entrada SET cancelado = 0, data_cancelamento = NULL, usuario_cancelamento = NULL
+   WHERE id_lote_entrada = ANY (v_caixas);
+
+  FOR q IN SELECT * FROM jsonb_to_recordset(coalesce(v_quarteios, '[]'))
+                    AS x(id_lote_entrada numeric, id_registro_abate numeric, banda numeric)
+  LOOP
+    UPDATE talvo_pcp.quarteio SET data_estorno = localtimestamp(0), usuario_estorno = trim(session_user)
+     WHERE id_lote_entrada = q.id_lote_entrada AND data_estorno IS NULL
+       AND coalesce(origem, ' ') NOT IN ('H', 'A', 'P');
+    PERFORM talvo_pcp.pkg_quarteio_estornar_quarteio_automatico(q.id_registro_abate, q.banda);
+  END LOOP;
+END;
+$$;
+
+-- The automatic quarterings of a carcass side made at the deboning scale
+-- (origin 'D') whose box still stands in the stock account: the box leaves
+-- the stock (its movements removed, the box cancelled) and the quartering is
+-- marked reversed. A side without one is left as it is.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_quarteio_estornar_quarteio_automatico(p_id_registro_abate numeric, p_banda numeric)
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  q record;
+BEGIN
+  FOR q IN SELECT qt.id_quarteio, qt.id_lote_entrada FROM talvo_pcp.quarteio qt
+            WHERE qt.id_registro_abate = p_id_registro_abate AND qt.banda = p_banda AND qt.origem = 'D'
+              AND EXISTS (SELECT 1 FROM talvo_ven.conta_corrente_produto c
+                           WHERE c.id_quarteio = qt.id_quarteio AND c.operacao = 'E')
+            ORDER BY qt.id_quarteio FOR UPDATE OF qt
+  LOOP
+    DELETE FROM talvo_ven.conta_corrente_produto WHERE id_quarteio = q.id_quarteio;
+    UPDATE talvo_pcp.lote_entrada
+       SET cancelado = 1, data_cancelamento = trunc(localtimestamp(0)), usuario_cancelamento = trim(session_user)
+     WHERE id_lote_entrada = q.id_lote_entrada;
+    UPDATE talvo_pcp.quarteio
+       SET data_estorno = coalesce(data_estorno, localtimestamp(0)), usuario_estorno = coalesce(usuario_estorno, trim(session_user))
+     WHERE id_quarteio = q.id_quarteio;
+  END LOOP;
 END;
 $$;

@@ -10,6 +10,7 @@
 #include "CodigoLido.h"
 #include "DispositivosBalanca.h"
 #include "EstadoPesagem.h"
+#include "EstornoEtiqueta.h"
 #include "Etiqueta.h"
 #include "Interacao.h"
 #include "LeitoresBalanca.h"
@@ -63,6 +64,8 @@ public:
     virtual QString portaEtiquetas() = 0;
     // The OK (erro false) or error sound.
     virtual void som(bool erro) = 0;
+    // A question answered Yes (true) or No.
+    virtual bool pergunta(const QString& texto) = 0;
 };
 
 // The session's messages: straight to the operator, or held while a walk of
@@ -82,6 +85,7 @@ public:
     bool liberaPeso(const PedidoLiberacao& pedido) override;
     QString portaEtiquetas() override { return destino_.portaEtiquetas(); }
     void som(bool erro) override;
+    bool pergunta(const QString& texto) override { return destino_.pergunta(texto); }
 
 private:
     void mostra(std::function<void()> mensagem);
@@ -221,6 +225,33 @@ public:
     void SaiEtiqueta();
     // The box label of the reversals.
     const TEtiqueta& etiqueta() const { return Etiqueta; }
+
+    // ---- reversals (SessaoPesagem_Estorno.cpp)
+    // F10: the open weighing closes and, when the operator confirms, the
+    // order's last weighing of this location is reversed; a weighing of a
+    // hanger's box, when confirmed again, with every box of its hanger.
+    void EstornaUltimaPesagem();
+    // Reverses the label's weighing (and every weighing of its box) when
+    // the operator confirmed it (ConfimadoEstorno); nothing otherwise.
+    void estornarEtiquetas(TEtiqueta Etiqueta);
+    // The weighings of every box of a hanger in the current order; none,
+    // with the message, when a box of it has no weighing in the order.
+    std::optional<QList<double>> PesagensGancheira(const QVariant& idGancheira);
+    // The weighings reversed together, in one transaction; false, with the
+    // message, when the reversal failed (nothing of it is kept).
+    bool EstornaPesagens(const QList<double>& ids);
+    // The reversal dialog: opened, it forgets any earlier label; a code read
+    // or typed in it finds the order's weighing of a box or slaughter label,
+    // or a hanger, and shows it (or tells it was not found).
+    void AbreEstorno();
+    void LocalizaEtiquetaEstorno(const QString& codigo);
+    const TDetalhesEstorno& estorno() const { return estorno_; }
+    // OK: true when the dialog closes. A label is confirmed for the reversal
+    // that follows the dialog; a hanger is reversed here, every box or none.
+    bool ConfirmaEstorno();
+    void CancelaEstorno();
+    // The dialog closed: the label confirmed in it is reversed.
+    void FechaEstorno();
 
     // ---- the labels of a hook's pieces ("Etiquetas Lidas")
     // The traceability labels read for the hook's pieces; null while none are read.
@@ -561,6 +592,7 @@ private:
     // The boxes a lot-grouped label stands for, and its kind ("OP" or "RP").
     std::vector<TCaixaPallet> palletAgrupado_;
     QString tipoAgrupado_;
+    TDetalhesEstorno estorno_;  // the reversal dialog's label
 };
 
 } // namespace talvo

@@ -472,8 +472,8 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     btnF7 = botao(teclas, "btnF7", tr("F7-Pe&so"));
     btnF8 = botao(teclas, "btnF8", tr("F8-&Gancheira"));
     btnF9 = botao(teclas, "btnF9", tr("F9-&Tara"));
-    btnAltF10 = botao(teclas, "btnAltF10", tr("Alt+F10-Et&iq."));
-    btnF10 = botao(teclas, "btnF10", tr("F10-&Ultima"));
+    btnAltF10 = botao(teclas, "btnEstornarEtiquetas", tr("Alt+F10-Et&iq."));
+    btnF10 = botao(teclas, "SpeedButton11", tr("F10-&Ultima"));
     btnF11 = botao(teclas, "btnF11", tr("F11-&Lote"));
     for (QToolButton* b : {SpeedButton10, btnF2, btnF3, btnF4, B_Confirma, btnF6, btnF7, btnF8, btnF9, btnAltF10,
                            btnF10, btnF11})
@@ -543,6 +543,11 @@ public:
             SomErro();
         else
             SomOk();
+    }
+    bool pergunta(const QString& texto) override
+    {
+        tela_.mostra();
+        return Pergunta(tela_.windowTitle(), texto, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
 
 private:
@@ -624,6 +629,8 @@ void TF_PesagemDesossaDetalhe::conecta()
     ConectaProtegido(btnF7, &QToolButton::clicked, this, [this] { Edit2->setFocus(); });
     ConectaProtegido(btnF8, &QToolButton::clicked, this, [s] { s->F8(true); });
     ConectaProtegido(btnF9, &QToolButton::clicked, this, [s] { s->F9(true); });
+    ConectaProtegido(btnF10, &QToolButton::clicked, this, [s] { s->EstornaUltimaPesagem(); });
+    ConectaProtegido(btnAltF10, &QToolButton::clicked, this, [this] { btnEstornarEtiquetasClick(); });
     ConectaProtegido(b_parar, &QToolButton::clicked, this, [s] { s->Parar(); });
     ConectaProtegido(b_Liga, &QCheckBox::clicked, this, [s](bool ligada) { s->LigaBalanca(ligada); });
     ConectaProtegido(ChkPesagemManual, &QCheckBox::clicked, this, [s](bool marcada) { s->MarcaPesagemManual(marcada); });

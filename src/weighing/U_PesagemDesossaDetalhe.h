@@ -200,6 +200,8 @@ private:
     // Whether a key's button is on the screen for its key.
     bool teclaNaTela(const QToolButton* botao) const;
     void pedeCodigoBarras();
+    // Alt+F10: the reversal dialog on its own reader port (U_PesagemDesossaDetalhe_Estorno.cpp).
+    void btnEstornarEtiquetasClick();
     void btnBuscaProdutoClick();
     void btnBuscaLoteClick();
     void btnOpClick();

@@ -7,6 +7,7 @@
 #include "DatabaseError.h"
 #include "Query.h"
 #include "SqlEntradaProducao.h"
+#include "SqlEstorno.h"
 #include "SqlEtiquetas.h"
 #include "SqlLeitura.h"
 #include "SqlPesagem.h"
@@ -22,7 +23,8 @@ namespace {
 std::vector<TInstrucao> todas()
 {
     std::vector<TInstrucao> instrucoes;
-    for (auto&& modulo : {sqlpesagem::Instrucoes(), sqlleitura::Instrucoes(), sqlentrada::Instrucoes(), sqletiquetas::Instrucoes()})
+    for (auto&& modulo : {sqlpesagem::Instrucoes(), sqlleitura::Instrucoes(), sqlentrada::Instrucoes(), sqletiquetas::Instrucoes(),
+                          sqlestorno::Instrucoes()})
         instrucoes.insert(instrucoes.end(), modulo.begin(), modulo.end());
     return instrucoes;
 }

@@ -125,6 +125,12 @@ public:
     }
     QString portaEtiquetas() override { return pasta.filePath(QStringLiteral("etiquetas.prn")); }
     void som(bool erro) override { ++(erro ? sonsErro : sonsOk); }
+    // Questions are recorded and answered from respostas, in order (No once they run out).
+    bool pergunta(const QString& texto) override
+    {
+        perguntas << texto;
+        return !respostas.empty() && respostas.takeFirst();
+    }
 
     QStringList mensagens;
     QStringList grandes;  // those of the caption panel
@@ -135,6 +141,8 @@ public:
     std::function<void()> aoMostrar;
     int sonsErro = 0;
     int sonsOk = 0;
+    QStringList perguntas;
+    QList<bool> respostas;
     QTemporaryDir pasta;
 };
 
@@ -174,6 +182,11 @@ protected:
     // for one of its locks. True when the confirmation waited.
     bool confirmaEsperando(PgConnection& outro)
     {
+        return esperando(outro, [this] { sessao_->Confirma(); });
+    }
+    // The same for any action of this terminal.
+    bool esperando(PgConnection& outro, const std::function<void()>& acao)
+    {
         std::atomic<bool> esperou{false};
         std::thread outroTerminal([&] {
             PgConnection observador(plant().conninfo());
@@ -184,7 +197,7 @@ protected:
             }
             outro.exec("COMMIT");
         });
-        sessao_->Confirma();
+        acao();
         outroTerminal.join();
         return esperou;
     }
