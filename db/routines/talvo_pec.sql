@@ -184,6 +184,8 @@ BEGIN
     v_total := v_total + 1;
   END LOOP;
   RETURN v_total;
+END;
+$$;
 
 -- Reversal of deboning weighings (the last weighing, or the weighings of a
 -- label read). One call is one transaction of the caller: every weighing
