@@ -441,7 +441,8 @@ private:
     bool ProcedenciaPermitida(const QVariant& idOrdemProducao, const QVariant& idDestinoAbate);
     QString ProcedenciasPermitidas(const QVariant& idOrdemProducao);
     QString SiglaDestinoAbate(const QVariant& idDestinoAbate);
-    void abreQuarteioAutomatico();
+    // A product's automatic quartering (Q_VerificaQuarteioAutomatico).
+    void abreQuarteioAutomatico(const QString& codigoProduto);
     bool quarteioAutomatico() const;
     void recusaSimples(const QString& texto, int tamanho, bool marcaErro);
     void limpaEtiquetaLida();

@@ -10,22 +10,8 @@
 #include "SqlLeitura.h"
 #include "Transacao.h"
 
-#include <QStringList>
 
 namespace talvo {
-
-namespace {
-
-// The ids as the server's array parameter takes them.
-QString ArrayIds(const QList<double>& ids)
-{
-    QStringList numeros;
-    for (double id : ids)
-        numeros << QString::number(id, 'f', 0);
-    return QLatin1Char('{') + numeros.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
-} // namespace
 
 bool TSessaoPesagem::EstornaPesagens(const QList<double>& ids)
 {
@@ -36,7 +22,10 @@ bool TSessaoPesagem::EstornaPesagens(const QList<double>& ids)
         TransacaoEscopo transacao(connectionByAlias(QString::fromLatin1(Connection::SharedAlias)));
         Query q;
         q.sql() = sqlestorno::Estorna;
-        q.paramByName(QStringLiteral("IDS")).setValue(ArrayIds(ids));
+        QVariantList valores;
+        for (double id : ids)
+            valores << id;
+        q.paramByName(QStringLiteral("IDS")).setValue(valores);
         q.open();
         transacao.commit();
         estornou = true;
@@ -52,7 +41,14 @@ void TSessaoPesagem::estornarEtiquetas(TEtiqueta Etiqueta)
 {
     if (!Etiqueta.ConfimadoEstorno)
         return;
-    EstornaPesagens({Etiqueta.idPesagemDesossa});
+    if (!EstornaPesagens({Etiqueta.idPesagemDesossa}))
+        return;
+    // A product quartered at this scale is the one weighed next.
+    abreQuarteioAutomatico(Etiqueta.codigoProduto);
+    if (quarteioAutomatico()) {
+        tela_.produto = Q_VerificaQuarteioAutomatico.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString();
+        SaiProduto();
+    }
 }
 
 std::optional<QList<double>> TSessaoPesagem::PesagensGancheira(const QVariant& idGancheira)

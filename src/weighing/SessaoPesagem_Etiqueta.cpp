@@ -143,7 +143,7 @@ void TSessaoPesagem::verificacoesCaixa()
     const bool reclassifica = contexto_.parametros(QStringLiteral("RECLAS_PRODUTOS_ENTR_DESOSSA")).toInt() != 0;
 
     AbreLoteEntrada(NumeroCaixaDoCodigo(codigo).value_or(QString()));
-    abreQuarteioAutomatico();
+    abreQuarteioAutomatico(ordemAtual(QStringLiteral("CODIGO_PRODUTO")).toString());
     if (quarteioAutomatico()) {
         tela_.produto = Q_VerificaQuarteioAutomatico.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString();
         SaiProduto();

@@ -136,7 +136,7 @@ bool TSessaoPesagem::verificacoesIniciais()
                 return false;
             }
         }
-        abreQuarteioAutomatico();
+        abreQuarteioAutomatico(ordemAtual(QStringLiteral("CODIGO_PRODUTO")).toString());
         if (quarteioAutomatico()) {
             tela_.produto = Q_VerificaQuarteioAutomatico.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString();
             SaiProduto();
@@ -566,12 +566,11 @@ bool TSessaoPesagem::LocalizaOrdemTendal()
     return false;
 }
 
-void TSessaoPesagem::abreQuarteioAutomatico()
+void TSessaoPesagem::abreQuarteioAutomatico(const QString& codigoProduto)
 {
     Q_VerificaQuarteioAutomatico.close();
     Q_VerificaQuarteioAutomatico.sql() = sqlleitura::VerificaQuarteioAutomatico;
-    Q_VerificaQuarteioAutomatico.paramByName(QStringLiteral("CODIGO_PRODUTO"))
-        .setValue(ordemAtual(QStringLiteral("CODIGO_PRODUTO")).toString());
+    Q_VerificaQuarteioAutomatico.paramByName(QStringLiteral("CODIGO_PRODUTO")).setValue(codigoProduto);
     Q_VerificaQuarteioAutomatico.open();
 }
 

@@ -307,10 +307,12 @@ TEST_F(EstornoDialogoRastreabilidade, ASlaughterLabelFindsTheWeighingByItsTracea
     EXPECT_EQ(s.estorno().numeroSerie, QStringLiteral("R100000000000711"));
     EXPECT_EQ(s.estorno().etiqueta, QStringLiteral("R1000000000007A1"));
     EXPECT_EQ(s.etiqueta().idPesagemDesossa, 9101);
+    s.DigitaProduto(QString());
     ASSERT_TRUE(s.ConfirmaEstorno());
     s.FechaEstorno();
     EXPECT_EQ(quarteio(), "true/0/1/000000");
     EXPECT_FALSE(s.etiqueta().ConfimadoEstorno);
+    EXPECT_EQ(s.tela().produto, QStringLiteral("1001")) << "the product quartered here is the one weighed next";
 }
 
 class EstornoDialogoCaixa : public EstornoTest {};

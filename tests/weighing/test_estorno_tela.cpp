@@ -4,6 +4,7 @@
 // pseudo-terminal (the reader simulator), which the dialog takes over from
 // the screen while it is open.
 
+#include "Portas.h"
 #include "TelaPesagem.h"
 
 #include "U_PesagemDesossaDetalheEstorno.h"
@@ -13,6 +14,10 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <QComboBox>
+
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +162,40 @@ TEST_F(TelaEstornoLeitor, TheDialogReadsTheBoxOnItsOwnPortAndOkReversesIt)
     EXPECT_EQ(caixa19(), "0:0");
     EXPECT_TRUE(tela.dispositivos().ComPortLeitor.Connected()) << "the screen's port is back";
     EXPECT_EQ(textosVistos().size(), 1) << textosVistos().join(QStringLiteral(" | ")).toStdString();
+}
+
+// F8 sets the dialog's own reader port up; its settings are kept in PORT.INI
+// under the dialog's port once the dialog closes.
+class TelaEstornoConfiguraLeitor : public TelaEstornoLeitor {};
+TEST_F(TelaEstornoConfiguraLeitor, F8SetsTheDialogsPortUpAndItsSettingsAreKept)
+{
+    TF_PesagemDesossaDetalhe& tela = pesaPeloLeitor();
+    bool configurou = false;
+    dialogos.responde([&](QDialog& d) {
+        auto& dialogo = static_cast<TF_PesagemDesossaDetalheEstorno&>(d);
+        dialogo.show();
+        EXPECT_TRUE(dialogo.SpeedButton3->isVisible()) << "a serial reader can be set up";
+        QTest::keyClick(&dialogo, Qt::Key_F8);
+        EXPECT_EQ(dialogo.ComPort3.BaudRate, 19200);
+        QTest::keyClick(&dialogo, Qt::Key_F4);
+        return dialogo.result();
+    });
+    // The port dialog, opened from inside the reversal dialog.
+    dialogos.responde([&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("cbPorta"))->currentText(), link_);
+        d.findChild<QComboBox*>(QStringLiteral("cbVelocidade"))->setCurrentText(QStringLiteral("19200"));
+        d.accept();
+        configurou = true;
+        return int(QDialog::Accepted);
+    });
+    QTest::keyClick(&tela, Qt::Key_F10, Qt::AltModifier);
+    EXPECT_TRUE(configurou);
+    EXPECT_EQ(QSettings(PastaPortIni() + QStringLiteral("PORT.INI"), QSettings::IniFormat)
+                  .value(QStringLiteral("ComPort3/BaudRate"))
+                  .toInt(),
+              19200);
+    EXPECT_EQ(caixa19(), "1:1") << "Cancel reverses nothing";
+    EXPECT_TRUE(tela.dispositivos().ComPortLeitor.Connected()) << "the screen's port is back";
 }
 
 class TelaEstornoLeitorFalha : public TelaEstornoLeitor {};
