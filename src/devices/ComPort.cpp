@@ -104,6 +104,23 @@ TComPort::TComPort(QObject* parent) : QObject(parent)
         if (!descarta_ && !dados.isEmpty())
             emit recebido(dados);
     });
+    // A device that goes away: the port closes and waits for it.
+    connect(&serial_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError erro) {
+        if (serial_.isOpen() && (erro == QSerialPort::ResourceError || erro == QSerialPort::ReadError ||
+                                 erro == QSerialPort::WriteError))
+            QTimer::singleShot(0, this, [this] { perde(); });
+    });
+    reabertura_.setSingleShot(true);
+    connect(&reabertura_, &QTimer::timeout, this, [this] {
+        if (!reabrir_ || serial_.isOpen())
+            return;
+        if (abre()) {
+            espera_ = EsperaInicial;
+            return;
+        }
+        reabertura_.start(espera_);
+        espera_ = std::min(espera_ * 2, EsperaMaxima);
+    });
 }
 
 TComPort::~TComPort()
@@ -111,18 +128,41 @@ TComPort::~TComPort()
     Close();
 }
 
-void TComPort::Open()
+bool TComPort::abre()
 {
-    if (serial_.isOpen())
-        return;
     const QString caminho = CaminhoDispositivo(Port);
     serial_.setPortName(caminho);
     if (!serial_.open(QIODevice::ReadWrite))
-        throw ErroPorta(QStringLiteral("Não foi possível abrir a porta %1: %2").arg(Port, serial_.errorString()));
+        return false;
     caminho_ = caminho;
     portasAbertas().insert(caminho_);
     aplicaConfiguracao();
     aplicaLinhas();
+    return true;
+}
+
+void TComPort::Open()
+{
+    if (serial_.isOpen())
+        return;
+    reabertura_.stop();
+    if (!abre())
+        throw ErroPorta(QStringLiteral("Não foi possível abrir a porta %1: %2").arg(Port, serial_.errorString()));
+    reabrir_ = true;
+    espera_ = EsperaInicial;
+}
+
+void TComPort::perde()
+{
+    if (!serial_.isOpen() || serial_.error() == QSerialPort::NoError)
+        return;
+    portasAbertas().remove(caminho_);
+    serial_.close();
+    serial_.clearError();
+    if (reabrir_) {
+        espera_ = EsperaInicial;
+        reabertura_.start(espera_);
+    }
 }
 
 void TComPort::aplicaLinhas()
@@ -147,6 +187,8 @@ void TComPort::aplicaConfiguracao()
 
 void TComPort::Close()
 {
+    reabrir_ = false;
+    reabertura_.stop();
     if (serial_.isOpen()) {
         portasAbertas().remove(caminho_);
         serial_.close();

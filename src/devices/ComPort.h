@@ -56,8 +56,13 @@ public:
     bool RTS = true;
 
     bool Connected() const { return serial_.isOpen(); }
+    // Once open the port stays so: a device that goes away (a USB adapter
+    // unplugged) is opened again by itself when it returns, tried after 1 s
+    // and then up to every 5 s, until the port is closed.
     void Open();
     void Close();
+    // The device went away and the port waits for it to return.
+    bool Perdida() const { return reabrir_ && !serial_.isOpen(); }
     void ClearBuffer(bool entrada, bool saida);
     // Up to max bytes received so far (waiting at most esperaMs for the first).
     QByteArray ReadStr(int max, int esperaMs = 0);
@@ -77,10 +82,18 @@ signals:
 private:
     void aplicaConfiguracao();
     void aplicaLinhas();
+    // Opens the device the port names; false when it cannot.
+    bool abre();
+    void perde();
+    static constexpr int EsperaInicial = 1000;
+    static constexpr int EsperaMaxima = 5000;
     QSerialPort serial_;
     QString caminho_;  // device the open port holds
     bool descarta_ = false;
     bool lendo_ = false;
+    bool reabrir_ = false;  // open, and to be opened again when the device returns
+    int espera_ = EsperaInicial;
+    QTimer reabertura_;
 };
 
 // Cuts the bytes a port receives into packets: from the start string to the

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QFile>
 #include <QTcpServer>
 #include <QTest>
 #include <QTcpSocket>
@@ -302,6 +303,39 @@ TEST_F(Portas, TcpScaleReconnectsWhenTheScaleComesBack)
     lado->abort();
     QTest::qWait(1500);
     EXPECT_FALSE(servidor.hasPendingConnections()) << "a closed socket does not come back";
+}
+
+// A serial device that goes away (a USB adapter unplugged) and comes back
+// under the same name: the port closes, waits, and is open again by itself;
+// closed, it waits no more.
+TEST_F(Portas, ASerialDeviceThatGoesAwayIsOpenedAgainWhenItReturns)
+{
+    QTemporaryDir pasta;
+    const QString nome = pasta.filePath(QStringLiteral("balanca0"));
+    auto dispositivo = std::make_unique<Pty>();
+    ASSERT_TRUE(QFile::link(dispositivo->slave(), nome));
+    TComPort porta;
+    porta.Port = nome;
+    porta.Open();
+    QSignalSpy recebido(&porta, &TComPort::recebido);
+    dispositivo->write("A");
+    ASSERT_TRUE(recebido.wait(2000));
+
+    dispositivo.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return porta.Perdida(); }, 3000)) << "the device went away";
+    EXPECT_FALSE(porta.Connected());
+
+    dispositivo = std::make_unique<Pty>();
+    QFile::remove(nome);
+    ASSERT_TRUE(QFile::link(dispositivo->slave(), nome));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return porta.Connected(); }, 8000)) << "opened again";
+    recebido.clear();
+    dispositivo->write("B");
+    ASSERT_TRUE(recebido.wait(2000));
+    EXPECT_EQ(recebido.first().at(0).toByteArray(), QByteArray("B"));
+
+    porta.Close();
+    EXPECT_FALSE(porta.Perdida());
 }
 
 TEST_F(Portas, PortIniLivesInTheApplicationDataFolderAndTheOldOneMovesOver)
