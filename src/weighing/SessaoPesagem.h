@@ -298,7 +298,8 @@ public:
     // one), the error sound and marks (erroEtqGancheira too while a hanger is
     // walked, unless gancheira is false), and with "F12 - Manual " the label
     // entry ready for the next.
-    void RejeitaLeitura(const QString& texto, int tamanho, bool formularioGrande = true, bool gancheira = true);
+    void RejeitaLeitura(const QString& texto, int tamanho, bool formularioGrande = true, bool gancheira = true,
+                        bool som = true);
     // The product checks the confirmation runs first.
     bool ProdutoPertenceFamilia(const QString& codigoProduto);
     bool ExigeSobra();
@@ -413,6 +414,8 @@ private:
     void aplicaRecusa(const TRecusa& r);
     // A refusal's message, where its form says.
     void mostraRecusa(const TRecusa& r);
+    // A recording that failed: the error box, the transaction undone.
+    void avisaFalhaGravacao(const QString& erro);
     bool VerificaProdutoRecepcao(const QString& codigoProduto, const QVariant& idOrdemProducao,
                                  const QVariant& idTabelaPcp);
     bool ConfereDataAbateEtiqueta();
@@ -468,6 +471,11 @@ private:
     bool alimentarPalletTendal();
     void lePalletGenerico(const QVariant& ordemLembrada);
     void PesaPalletTendal(double peso);
+    // One box of a pallet weighed whole, inside the pallet's transaction:
+    // true when recorded; a refusal is applied, a failure's text kept in falha.
+    bool gravaCaixaDePallet(double peso, double idPesagem, const QString& numero, QString& falha);
+    // What follows a pallet's or a lot-grouped label's weighing, recorded or not.
+    void terminaPesagemPallet(bool gravou, const QString& falha);
     void abrePallet(Query& pallet, const QVariant& idPallet);
     void avancaProgresso();
     bool alimentarPalletAgrupadoPorLote();

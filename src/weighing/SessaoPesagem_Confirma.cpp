@@ -91,9 +91,15 @@ void TSessaoPesagem::aplicaRecusa(const TRecusa& r)
     }
 }
 
-void TSessaoPesagem::RejeitaLeitura(const QString& texto, int tamanho, bool formularioGrande, bool gancheira)
+void TSessaoPesagem::avisaFalhaGravacao(const QString& erro)
 {
-    marcaRecusa(true, gancheira);
+    apresentacao_.aviso(tr(".:: Erro ::."), erro + tr("\nProblemas ao confirmar processo. Processo cancelado!"),
+                        Interacao::Icone::Erro);
+}
+
+void TSessaoPesagem::RejeitaLeitura(const QString& texto, int tamanho, bool formularioGrande, bool gancheira, bool som)
+{
+    marcaRecusa(som, gancheira);
     esqueceCaixa();
     mudou();
     if (formularioGrande)
@@ -496,9 +502,7 @@ void TSessaoPesagem::grava()
     case TResultadoGravacao::Resultado::Falhou:
         // A walk that lost one of its boxes is undone whole.
         marcaRecusa(false);
-        apresentacao_.aviso(tr(".:: Erro ::."),
-                            r.erro + tr("\nProblemas ao confirmar processo. Processo cancelado!"),
-                            Interacao::Icone::Erro);
+        avisaFalhaGravacao(r.erro);
         reiniciaLeitura();
         reiniciaPesagem();
         break;

@@ -359,9 +359,7 @@ void TSessaoPesagem::leGancheira()
     emCurso_.lendo_gancheira = false;
     terminaGancheira(gravou);
     if (!falha.isEmpty())
-        apresentacao_.aviso(tr(".:: Erro ::."),
-                            falha + tr("\nProblemas ao confirmar processo. Processo cancelado!"),
-                            Interacao::Icone::Erro);
+        avisaFalhaGravacao(falha);
 }
 
 // The walk ended: its messages are shown, and its labels sent when it was recorded.

@@ -256,8 +256,7 @@ void TSessaoPesagem::lePalletGenerico(const QVariant& ordemLembrada)
     }
     apresentacao_.libera();
     if (!falha.isEmpty())
-        apresentacao_.aviso(tr(".:: Erro ::."), falha + tr("\nProblemas ao confirmar processo. Processo cancelado!"),
-                            Interacao::Icone::Erro);
+        avisaFalhaGravacao(falha);
 }
 
 // The tendal pallet on the scale: the weight shared out over its boxes by
@@ -296,24 +295,8 @@ void TSessaoPesagem::PesaPalletTendal(double peso)
                 recusa(tr("A caixa ") + caixa.numero + tr(" do pallet ficou sem peso: o pallet não foi gravado!"), 20);
                 break;
             }
-            TEntradaGravacao e = entradaGravacao();
-            e.peso = parte;
-            e.pecas = 1;
-            e.idPesagem = idPesagem;
-            e.etiqueta = caixa.numero;
-            e.transacaoPropria = false;
-            e.caixaDePallet = true;
-            const TResultadoGravacao r = gravacao_->Grava(e, apresentacao_.portaEtiquetas());
-            leitura_ = r.leitura;
-            AtualizaNumeroCarcaca();
-            if (r.resultado == TResultadoGravacao::Resultado::Recusada) {
-                aplicaRecusa(r.recusa);
+            if (!gravaCaixaDePallet(parte, idPesagem, caixa.numero, falha))
                 break;
-            }
-            if (r.resultado == TResultadoGravacao::Resultado::Falhou) {
-                falha = r.erro;
-                break;
-            }
         }
         if (partes && armada && !marcas_.v_erro && falha.isEmpty()) {
             DesmontaPallet(palletTendal_.back().idPallet);
@@ -323,23 +306,38 @@ void TSessaoPesagem::PesaPalletTendal(double peso)
     } catch (const std::exception& e) {
         falha = QString::fromUtf8(e.what());
     }
-    // However it ended, the pallet's weighing is over.
-    aquisicao_.Confirmado();
+    // However it ended, the pallet's weighing is over and the scale weighs on.
     emCurso_.vLendoPalletTendal = false;
     palletTendal_.clear();
+    aquisicao_.AbreSessao();
+    terminaPesagemPallet(gravou, falha);
+}
+
+bool TSessaoPesagem::gravaCaixaDePallet(double peso, double idPesagem, const QString& numero, QString& falha)
+{
+    TEntradaGravacao e = entradaGravacao();
+    e.peso = peso;
+    e.pecas = 1;
+    e.idPesagem = idPesagem;
+    e.etiqueta = numero;
+    e.transacaoPropria = false;
+    e.caixaDePallet = true;
+    const TResultadoGravacao r = gravacao_->Grava(e, apresentacao_.portaEtiquetas());
+    leitura_ = r.leitura;
+    AtualizaNumeroCarcaca();
+    if (r.resultado == TResultadoGravacao::Resultado::Recusada)
+        aplicaRecusa(r.recusa);
+    else if (r.resultado == TResultadoGravacao::Resultado::Falhou)
+        falha = r.erro;
+    return r.resultado == TResultadoGravacao::Resultado::Gravada;
+}
+
+void TSessaoPesagem::terminaPesagemPallet(bool gravou, const QString& falha)
+{
+    aquisicao_.Confirmado();
     if (!gravou && !falha.isEmpty())
         marcaRecusa(false);
-    if (tela_.pesagemManual && emCurso_.leitor_usb) {
-        tela_.etiquetaHabilitada = true;
-        emit foco(TCampo::Etiqueta);
-    }
-    fechaResumo();
-    tela_.etiqueta.clear();
-    leitura_.CodBarra.clear();
-    esqueceCaixa();
-    LimpaDados();
-    TestaNumeracaoPecas();
-    aquisicao_.AbreSessao();
+    reiniciaLeitura();
     if (gravou) {
         apresentacao_.som(false);
         tela_.mensagemVisivel = false;
@@ -348,8 +346,7 @@ void TSessaoPesagem::PesaPalletTendal(double peso)
     }
     apresentacao_.libera();
     if (!falha.isEmpty())
-        apresentacao_.aviso(tr(".:: Erro ::."), falha + tr("\nProblemas ao confirmar processo. Processo cancelado!"),
-                            Interacao::Icone::Erro);
+        avisaFalhaGravacao(falha);
     mudou();
 }
 
@@ -519,24 +516,9 @@ void TSessaoPesagem::PesaPalletAgrupadoPorLote(double peso)
         }
         if (!marcas_.v_erro && leitura_.id_lote_entrada > 0) {
             validarEtiqueta();
-            if (!marcas_.v_erro) {
-                TEntradaGravacao e = entradaGravacao();
-                e.peso = peso;
-                e.pecas = 1;
-                e.idPesagem = ProximoSequencial(QStringLiteral("TALVO_PEC.SQ_PESAGEM_DESOSSA"));
-                e.etiqueta = leitura_.CodBarra;
-                e.transacaoPropria = false;
-                e.caixaDePallet = true;
-                const TResultadoGravacao r = gravacao_->Grava(e, apresentacao_.portaEtiquetas());
-                leitura_ = r.leitura;
-                AtualizaNumeroCarcaca();
-                if (r.resultado == TResultadoGravacao::Resultado::Recusada)
-                    aplicaRecusa(r.recusa);
-                else if (r.resultado == TResultadoGravacao::Resultado::Falhou)
-                    falha = r.erro;
-                else
-                    gravou = true;
-            }
+            if (!marcas_.v_erro)
+                gravou = gravaCaixaDePallet(peso, ProximoSequencial(QStringLiteral("TALVO_PEC.SQ_PESAGEM_DESOSSA")),
+                                            leitura_.CodBarra, falha);
         }
         gravou = gravou && !marcas_.v_erro && falha.isEmpty();
         if (gravou)
@@ -552,31 +534,9 @@ void TSessaoPesagem::PesaPalletAgrupadoPorLote(double peso)
         apresentacao_.libera();
         return;
     }
-    aquisicao_.Confirmado();
     emCurso_.vLendoPalletAgrupadoPorLote = false;
     palletAgrupado_.clear();
-    if (!gravou && !falha.isEmpty())
-        marcaRecusa(false);
-    if (tela_.pesagemManual && emCurso_.leitor_usb) {
-        tela_.etiquetaHabilitada = true;
-        emit foco(TCampo::Etiqueta);
-    }
-    tela_.etiqueta.clear();
-    leitura_.CodBarra.clear();
-    esqueceCaixa();
-    AtualizaGrids();
-    LimpaDados();
-    if (gravou) {
-        apresentacao_.som(false);
-        tela_.mensagemVisivel = false;
-        tela_.confirmadoVisivel = true;
-        emit pesoConfirmado();
-    }
-    apresentacao_.libera();
-    if (!falha.isEmpty())
-        apresentacao_.aviso(tr(".:: Erro ::."), falha + tr("\nProblemas ao confirmar processo. Processo cancelado!"),
-                            Interacao::Icone::Erro);
-    mudou();
+    terminaPesagemPallet(gravou, falha);
 }
 
 } // namespace talvo

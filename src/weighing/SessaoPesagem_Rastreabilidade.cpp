@@ -42,16 +42,7 @@ void TSessaoPesagem::LeEtiquetaRastreabilidade()
 void TSessaoPesagem::recusaPeca(const QString& texto, int tamanho, bool formularioGrande, bool som)
 {
     esqueceRastreabilidade();
-    marcaRecusa(som);
-    esqueceCaixa();
-    mudou();
-    if (formularioGrande)
-        apresentacao_.mensagemGrande(texto, tamanho);
-    else
-        apresentacao_.mensagem(texto, tamanho);
-    if (tela_.leituraManual)
-        limpaEtiquetaLida();
-    mudou();
+    RejeitaLeitura(texto, tamanho, formularioGrande, true, som);
 }
 
 // A label refused is no label for the confirmation; the labels a hook's

@@ -12,6 +12,17 @@ namespace {
     " THEN 'Programada'"                                                                                     \
     " ELSE TALVO_PCP.PKG_HISTORICO_HORAS_TABELA_PCP_SITUACAO_TABELA_PCP(" T ".ID_TABELA_PCP) END"
 
+// An order (ORDP) of the deboning day that this terminal may weigh into,
+// when production is controlled by terminal; the statement's end.
+#define ORDEM_DO_DIA_E_TERMINAL                                                                                     \
+    "   AND ORDP.DATA = :DATA_DESOSSA\n"                                                                           \
+    "   AND (:CONTROLA_PRODUCAO_TERMINAL <> 1\n"                                                                   \
+    "        OR EXISTS (SELECT 1\n"                                                                                \
+    "                     FROM TALVO_PCP.ORDEM_PRODUCAO_TERMINAL OPT\n"                                            \
+    "                     JOIN TALVO_PCP.PARAMETRO_BALANCA PB ON PB.ID_PARAMETRO_BALANCA = OPT.ID_PARAMETRO_BALANCA\n" \
+    "                    WHERE OPT.ID_ORDEM_PRODUCAO = ORDP.ID_ORDEM_PRODUCAO AND PB.ESTACAO = :TERMINAL))\n"      \
+    " ORDER BY ORDP.ID_ORDEM_PRODUCAO\n"
+
 } // namespace
 
 const QStringList VerificaQuarteioAutomatico = LinhasSql(R"(
@@ -148,14 +159,7 @@ SELECT ORDP.ID_ORDEM_PRODUCAO, ORDP.ID_TABELA_PCP
   JOIN TALVO_PEC.REGISTRO_ABATE RA ON RA.ID_LOTE_ABATE = OPL.ID_LOTE_ABATE
  WHERE RA.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE
    AND ORDP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO
-   AND ORDP.DATA = :DATA_DESOSSA
-   AND (:CONTROLA_PRODUCAO_TERMINAL <> 1
-        OR EXISTS (SELECT 1
-                     FROM TALVO_PCP.ORDEM_PRODUCAO_TERMINAL OPT
-                     JOIN TALVO_PCP.PARAMETRO_BALANCA PB ON PB.ID_PARAMETRO_BALANCA = OPT.ID_PARAMETRO_BALANCA
-                    WHERE OPT.ID_ORDEM_PRODUCAO = ORDP.ID_ORDEM_PRODUCAO AND PB.ESTACAO = :TERMINAL))
- ORDER BY ORDP.ID_ORDEM_PRODUCAO
-)");
+)" ORDEM_DO_DIA_E_TERMINAL);
 
 const QStringList MateriaPrimaDesossa = LinhasSql(
     "SELECT ORDP.ID_ORDEM_PRODUCAO, ORDP.ID_TABELA_PCP,\n"
@@ -288,14 +292,7 @@ const QStringList OrdemDaTabela = LinhasSql(R"(
 SELECT ORDP.ID_ORDEM_PRODUCAO
   FROM TALVO_PCP.ORDEM_PRODUCAO ORDP
  WHERE ORDP.ID_TABELA_PCP = :ID_TABELA_PCP AND ORDP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO
-   AND ORDP.DATA = :DATA_DESOSSA
-   AND (:CONTROLA_PRODUCAO_TERMINAL <> 1
-        OR EXISTS (SELECT 1
-                     FROM TALVO_PCP.ORDEM_PRODUCAO_TERMINAL OPT
-                     JOIN TALVO_PCP.PARAMETRO_BALANCA PB ON PB.ID_PARAMETRO_BALANCA = OPT.ID_PARAMETRO_BALANCA
-                    WHERE OPT.ID_ORDEM_PRODUCAO = ORDP.ID_ORDEM_PRODUCAO AND PB.ESTACAO = :TERMINAL))
- ORDER BY ORDP.ID_ORDEM_PRODUCAO
-)");
+)" ORDEM_DO_DIA_E_TERMINAL);
 
 const QStringList SubstituiCaixas = LinhasSql(R"(
 SELECT TALVO_PCP.PKG_LOTE_ENTRADA_SUBSTITUI_CAIXAS(:IDS, :ID_NOVO, :NOVO_PESO)
