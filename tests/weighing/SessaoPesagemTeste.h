@@ -135,6 +135,16 @@ public:
     QStringList mensagens;
     QStringList grandes;  // those of the caption panel
     QStringList pesagem;  // those of the weighing message form
+    // Forgets what was shown and played so far.
+    void esquece()
+    {
+        mensagens.clear();
+        grandes.clear();
+        pesagem.clear();
+        tamanhos.clear();
+        sonsErro = 0;
+        sonsOk = 0;
+    }
     std::vector<int> tamanhos;
     bool libera = false;
     // Runs while a message is on the screen.
@@ -169,6 +179,29 @@ protected:
         sessao_ = std::make_unique<TSessaoPesagem>(*contexto_, operador);
         sessao_->Mostra();
         return *sessao_;
+    }
+    // The session on an order in an entry form, what was shown opening it forgotten.
+    TSessaoPesagem& abreNaForma(qint64 ordem, qint64 linha, int forma)
+    {
+        TSessaoPesagem& s = abre(ordem, linha);
+        if (s.forma() != forma)
+            s.EscolheForma(forma);
+        operador.esquece();
+        return s;
+    }
+    // What a keyboard reader does: the code typed into the label entry, then Enter.
+    void digita(const QString& codigo)
+    {
+        sessao_->DigitaEtiqueta(codigo);
+        sessao_->SaiEtiqueta();
+    }
+    // A serial reader's code.
+    void le(const char* codigo) { sessao_->DataPacketLeitorPacket(QString::fromLatin1(codigo)); }
+    // The scale settles on the net weight plus every tare on the screen, after an empty scale.
+    void pesaLiquido(double liquido)
+    {
+        esvazia();
+        pesa(liquido + sessao_->taras().pesagem().total());
     }
     // The scale settles on this gross weight, or moves.
     void pesa(double bruto, bool estavel = true)

@@ -13,20 +13,7 @@ namespace {
 
 class EstornoTest : public SessaoPesagemTest {
 protected:
-    TSessaoPesagem& abreLeitor(qint64 ordem, qint64 linha)
-    {
-        TSessaoPesagem& s = abre(ordem, linha);
-        if (s.forma() != feLeitor)
-            s.EscolheForma(feLeitor);
-        operador.mensagens.clear();
-        operador.tamanhos.clear();
-        return s;
-    }
-    void digita(const QString& codigo)
-    {
-        sessao_->DigitaEtiqueta(codigo);
-        sessao_->SaiEtiqueta();
-    }
+    TSessaoPesagem& abreLeitor(qint64 ordem, qint64 linha) { return abreNaForma(ordem, linha, feLeitor); }
     // The stock account, the boxes cancelled and the weighings, whole.
     std::string estoque() const
     {

@@ -22,21 +22,7 @@ constexpr qint64 Linha = 2;
 
 class SessaoLeituraTest : public SessaoPesagemTest {
 protected:
-    TSessaoPesagem& abreLinha2(int forma = feLeitor)
-    {
-        TSessaoPesagem& s = abre(Ordem, Linha);
-        if (s.forma() != forma)
-            s.EscolheForma(forma);
-        operador.mensagens.clear();
-        operador.tamanhos.clear();
-        return s;
-    }
-    // What a keyboard reader does: the code typed into the label entry, then Enter.
-    void digita(const QString& codigo)
-    {
-        sessao_->DigitaEtiqueta(codigo);
-        sessao_->SaiEtiqueta();
-    }
+    TSessaoPesagem& abreLinha2(int forma = feLeitor) { return abreNaForma(Ordem, Linha, forma); }
     int pesagens(qint64 ordem = Ordem) const { return PesagensDaOrdem(db(), ordem); }
     static std::string NumeroCaixaDoCodigoDe(TSessaoPesagem& s, const char* codigo)
     {

@@ -19,20 +19,9 @@ class SessaoPalletTest : public SessaoPesagemTest {
 protected:
     TSessaoPesagem& abreOrdem(qint64 ordem, qint64 linha, int forma)
     {
-        TSessaoPesagem& s = abre(ordem, linha);
-        if (s.forma() != forma)
-            s.EscolheForma(forma);
+        TSessaoPesagem& s = abreNaForma(ordem, linha, forma);
         s.MarcaAutomatica(false);
-        operador.mensagens.clear();
-        operador.tamanhos.clear();
-        operador.pesagem.clear();
         return s;
-    }
-    void le(const char* codigo) { sessao_->DataPacketLeitorPacket(QString::fromLatin1(codigo)); }
-    void pesaLiquido(double liquido)
-    {
-        esvazia();
-        pesa(liquido + sessao_->taras().pesagem().total());
     }
     // The weighings of boxes first..last: "box:weight:form:label" in box order.
     std::string pesagensDasCaixas(int primeira, int ultima) const

@@ -23,26 +23,9 @@ class SessaoRastreabilidadeTest : public SessaoPesagemTest {
 protected:
     TSessaoPesagem& abreOrdem(int forma = feLeitorBalanca, qint64 ordem = Ordem)
     {
-        TSessaoPesagem& s = abre(ordem);
-        if (s.forma() != forma)
-            s.EscolheForma(forma);
+        TSessaoPesagem& s = abreNaForma(ordem, 1, forma);
         s.MarcaAutomatica(false);
-        limpaMensagens();
         return s;
-    }
-    void limpaMensagens()
-    {
-        operador.mensagens.clear();
-        operador.grandes.clear();
-        operador.tamanhos.clear();
-        operador.sonsErro = 0;
-    }
-    void le(const char* codigo) { sessao_->DataPacketLeitorPacket(QString::fromLatin1(codigo)); }
-    // The scale settles on the net weight plus every tare on the screen.
-    void pesaLiquido(double liquido)
-    {
-        esvazia();
-        pesa(liquido + sessao_->taras().pesagem().total());
     }
     int pesagens() const { return PesagensDaOrdem(db(), Ordem); }
     // The flags of a slaughter record, A1..B3.
@@ -98,7 +81,7 @@ TEST_F(SessaoPecaRastreada, ALabelOpensTheWeighingAndTheScaleRecordsThePiece)
     EXPECT_FALSE(s.leitura().LeuEtiquetaRastreabilidade);
 
     // Its box is gone: the label finds nothing to weigh.
-    limpaMensagens();
+    operador.esquece();
     const std::string depois = estoque();
     le("R100000000000711");
     EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Etiqueta não localizada no estoque!")});
@@ -132,7 +115,7 @@ TEST_F(SessaoPecaLida, APieceWeighedElsewhereIsRefusedUntilThatWeighingIsRemoved
 
     db().exec("DELETE FROM talvo_pec.pesagem_desossa WHERE id_pesagem_desossa = 9001");
     EXPECT_EQ(flags(1000000000008), "000000");
-    limpaMensagens();
+    operador.esquece();
     le("R100000000000821");
     EXPECT_EQ(operador.mensagens, QStringList());
     EXPECT_TRUE(s.aquisicao().Pesando());
@@ -162,7 +145,7 @@ TEST_F(SessaoPecaPesadaNaOrdem, ALabelWeighedInThisOrderIsRefusedWhicheverWayIts
     abreOrdem();
     for (const char* codigo : {"R100000000000721", "R1000000000007B1"}) {
         SCOPED_TRACE(codigo);
-        limpaMensagens();
+        operador.esquece();
         le(codigo);
         EXPECT_EQ(operador.grandes, QStringList{QStringLiteral("Etiqueta já Lida!")});
         EXPECT_EQ(operador.tamanhos, std::vector<int>{30});
@@ -218,7 +201,7 @@ TEST_F(SessaoRecusasPeca, EachRefusalOfAPieceLabel)
         TSessaoPesagem& s = abreOrdem(feLeitorBalanca, 10011);
         s.DigitaProduto(QStringLiteral("1001"));
         s.SaiProduto();
-        limpaMensagens();
+        operador.esquece();
         const std::string antes = estoque();
         le(c.codigo);
         EXPECT_EQ(operador.mensagens, QStringList{c.mensagem});
@@ -279,7 +262,7 @@ TEST_F(SessaoPecaDestino, APieceTheDestinationRefusesJoinsNoHook)
     s.DefinePecasGancheira(3);
     le("R100000000000711");
     ASSERT_NE(s.resumo(), nullptr) << operador.mensagens.join(QStringLiteral(" | ")).toStdString();
-    limpaMensagens();
+    operador.esquece();
     const std::string antes = estoque();
     le("R100000000000213");
     ASSERT_EQ(operador.mensagens.size(), 1);
@@ -332,7 +315,7 @@ TEST_F(SessaoGancheiraRastreada, ThreeLabelsRecordThreeRowsEachWithItsOwnPiece)
     EXPECT_EQ(s.resumo()->lidas(), 2);
 
     // OK and the frame refuse an incomplete reading; the window stays.
-    limpaMensagens();
+    operador.esquece();
     EXPECT_FALSE(s.OkResumo());
     EXPECT_FALSE(s.FechaResumo());
     EXPECT_EQ(operador.mensagens,
@@ -343,7 +326,7 @@ TEST_F(SessaoGancheiraRastreada, ThreeLabelsRecordThreeRowsEachWithItsOwnPiece)
     EXPECT_TRUE(s.resumo()->visivel());
 
     // The hook's count: never below the labels read; raised at once.
-    limpaMensagens();
+    operador.esquece();
     s.DefinePecasGancheira(1);
     EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Existem 2 Etiquetas da Rastreabilidade lidas!\n"
                                                              "A quantidade mínima deve ser 2!")});
@@ -352,13 +335,13 @@ TEST_F(SessaoGancheiraRastreada, ThreeLabelsRecordThreeRowsEachWithItsOwnPiece)
     EXPECT_EQ(contadores(*s.resumo()), "004/002/002");
     s.DefinePecasGancheira(3);
     // Nor can the hook be switched off.
-    limpaMensagens();
+    operador.esquece();
     s.MarcaGancheira(false);
     EXPECT_TRUE(s.tela().gancheira);
     EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Está iniciado a leitura de Etiquetas da Rastreabilidade!\n"
                                                              "Termine esse processo para poder alterar a gancheira!")});
 
-    limpaMensagens();
+    operador.esquece();
     le("R100000000000811");
     EXPECT_EQ(operador.mensagens, QStringList());
     EXPECT_EQ(contadores(*s.resumo()), "003/003/000");
@@ -390,7 +373,7 @@ TEST_F(SessaoGancheiraCompleta, AFourthLabelIsRefused)
 {
     TSessaoPesagem& s = leDuas();
     le("R100000000000811");
-    limpaMensagens();
+    operador.esquece();
     le("R100000000000821");
     EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Já foram lidas todas as 3 etiquetas informadas na Gancheira!\n"
                                                              "Pese o Produto ou aumente a quantidade de Peças da Gancheira.")});
@@ -414,7 +397,7 @@ TEST_F(SessaoGancheiraCancelada, CancelDropsTheLabelsAndAConfirmationRecordsNone
     if (!s.tela().f1Encerra)
         s.F1();
     pesaLiquido(240);
-    limpaMensagens();
+    operador.esquece();
     s.Confirma();
     // The EU order demands the carcass's data, which a given-up reading no longer has.
     ASSERT_EQ(operador.mensagens.size(), 1);
@@ -437,7 +420,7 @@ TEST_F(SessaoGancheiraIncompleta, AConfirmationWithLabelsMissingIsRefused)
     if (!s.tela().f1Encerra)
         s.F1();
     pesaLiquido(240);
-    limpaMensagens();
+    operador.esquece();
     s.Confirma();
     EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Foram lidas 2 etiquetas. Porém foi informado 3 peças na "
                                                              "gancheira!\rCancele a operação ou complete a leitura!")});
