@@ -180,6 +180,16 @@ protected:
         sessao_->Mostra();
         return *sessao_;
     }
+    // A box in stock in warehouse 1 (product by its sequence), valid for some days.
+    void poeCaixa(int id, const std::string& numero, int produto, double peso, const char* especie = "QUA",
+                  int diasValidade = 8)
+    {
+        db().exec("INSERT INTO talvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,"
+                  " codigo_almoxarifado, cancelado, expedido, liberado, especie_movimento, data_validade, id_parametro_lote)"
+                  " VALUES (" + std::to_string(id) + ", '" + numero + "', " + std::to_string(produto) + ", " +
+                  std::to_string(peso) + ", 1, 1, 0, 0, 1, '" + especie + "', current_date + " +
+                  std::to_string(diasValidade) + ", 1)");
+    }
     // The session on an order in an entry form, what was shown opening it forgotten.
     TSessaoPesagem& abreNaForma(qint64 ordem, qint64 linha, int forma)
     {

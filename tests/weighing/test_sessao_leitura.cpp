@@ -546,9 +546,7 @@ TEST_F(SessaoVersao2, TheBoxSetsTheProductAndAShortTraceabilityCodeIsInvalid)
     operador.mensagens.clear();
     operador.tamanhos.clear();
 
-    db().exec("INSERT INTO talvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,"
-              " codigo_almoxarifado, cancelado, expedido, liberado, especie_movimento, data_validade, id_parametro_lote)"
-              " VALUES (900, 'R10000000000011', 301, 25, 1, 1, 0, 0, 1, 'PRD', current_date + 3, 1)");
+    poeCaixa(900, "R10000000000011", 301, 25, "PRD", 3);
     digita(QStringLiteral("R10000000000011"));
     EXPECT_EQ(operador.mensagens, QStringList{QStringLiteral("Etiqueta Inválida!")});
     EXPECT_EQ(operador.tamanhos, std::vector<int>{16});
@@ -563,9 +561,7 @@ protected:
     TSessaoPesagem& leQuarto()
     {
         // A hindquarter of record ...0003 (EU slaughter lot 1) in stock under its label's code.
-        db().exec("INSERT INTO talvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,"
-                  " codigo_almoxarifado, cancelado, expedido, liberado, especie_movimento, data_validade, id_parametro_lote)"
-                  " VALUES (901, 'R100000000000321', 101, 80.2, 1, 1, 0, 0, 1, 'QUA', current_date + 8, 1)");
+        poeCaixa(901, "R100000000000321", 101, 80.2);
         TSessaoPesagem& s = abre(10022);  // EU dianteiro: its table finds orders by slaughter lot
         s.EscolheForma(feLeitorBalanca);
         operador.mensagens.clear();
@@ -651,9 +647,7 @@ TEST_F(SessaoValidacaoCaixa, ABoxIsLoadedWithoutRecordingAndAWeighedBoxIsRefused
 class SessaoRastreabilidadeV1 : public SessaoLeituraTest {};
 TEST_F(SessaoRastreabilidadeV1, TheSideDecidesBetweenThePieceAndTheBox)
 {
-    db().exec("INSERT INTO talvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,"
-              " codigo_almoxarifado, cancelado, expedido, liberado, especie_movimento, data_validade, id_parametro_lote)"
-              " VALUES (910, 'R100000000000701', 101, 80.2, 1, 1, 0, 0, 1, 'QUA', current_date + 8, 1)");
+    poeCaixa(910, "R100000000000701", 101, 80.2);
     struct Caso {
         const char* codigo;
         QString mensagem;  // empty: the piece is read

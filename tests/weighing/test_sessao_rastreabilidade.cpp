@@ -193,11 +193,8 @@ TEST_F(SessaoRecusasPeca, EachRefusalOfAPieceLabel)
         SCOPED_TRACE(c.codigo);
         if (!c.preparo.empty())
             db().exec(c.preparo);
-        db().exec("INSERT INTO talvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,"
-                  " codigo_almoxarifado, cancelado, expedido, liberado, especie_movimento, data_validade, id_parametro_lote)"
-                  " SELECT " + std::to_string(caixa++) + ", '" + c.codigo + "', 101, 80.2, 1, 1, 0, 0, 1, 'QUA',"
-                  " current_date + 8, 1 WHERE NOT EXISTS (SELECT 1 FROM talvo_pcp.lote_entrada WHERE numero_caixa = '" +
-                  c.codigo + "')");
+        if (valor(std::string("SELECT count(*) FROM talvo_pcp.lote_entrada WHERE numero_caixa = '") + c.codigo + "'") == "0")
+            poeCaixa(caixa++, c.codigo, 101, 80.2);
         TSessaoPesagem& s = abreOrdem(feLeitorBalanca, 10011);
         s.DigitaProduto(QStringLiteral("1001"));
         s.SaiProduto();
@@ -253,9 +250,7 @@ TEST_F(SessaoCaminhoRastreabilidade, TheEntryFormAndTheQuarterLabelsChooseThePat
 class SessaoPecaDestino : public SessaoRastreabilidadeTest {};
 TEST_F(SessaoPecaDestino, APieceTheDestinationRefusesJoinsNoHook)
 {
-    db().exec("INSERT INTO talvo_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, quantidade,"
-              " codigo_almoxarifado, cancelado, expedido, liberado, especie_movimento, data_validade, id_parametro_lote)"
-              " VALUES (960, 'R100000000000213', 101, 58.2, 1, 1, 0, 0, 1, 'QUA', current_date + 8, 1)");
+    poeCaixa(960, "R100000000000213", 101, 58.2);
     db().exec("UPDATE talvo_pec.parametros SET habilitado_ue = 1");
     TSessaoPesagem& s = abreOrdem();
     s.MarcaGancheira(true);
