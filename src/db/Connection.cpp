@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 
@@ -30,17 +31,16 @@ QString errorText(const char* message)
     return QString::fromUtf8(message).trimmed();
 }
 
-// The server's failure of a statement, with its code and primary message.
-[[noreturn]] void throwResultError(PGresult* result, PGconn* handle)
+QString resultField(PGresult* result, int code)
+{
+    const char* value = result ? PQresultErrorField(result, code) : nullptr;
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+QString resultMessage(PGresult* result, PGconn* handle)
 {
     QString message = errorText(result ? PQresultErrorMessage(result) : "");
-    if (message.isEmpty())
-        message = errorText(PQerrorMessage(handle));
-    const auto field = [result](int code) {
-        const char* value = result ? PQresultErrorField(result, code) : nullptr;
-        return value ? QString::fromUtf8(value) : QString();
-    };
-    throw DatabaseError(message, field(PG_DIAG_SQLSTATE), field(PG_DIAG_MESSAGE_PRIMARY));
+    return message.isEmpty() ? errorText(PQerrorMessage(handle)) : message;
 }
 
 // Names of the parameter list that mean a libpq keyword; any other name that
@@ -57,6 +57,22 @@ const QHash<QString, QByteArray>& keywordOf()
 }
 
 } // namespace
+
+ConexaoPerdida::ConexaoPerdida(const QString& detalhe, QString sqlState)
+    : DatabaseError(detalhe.isEmpty() ? Mensagem() : Mensagem() + QLatin1Char('\n') + detalhe, std::move(sqlState),
+                    Mensagem())
+{
+}
+
+QString ConexaoPerdida::Mensagem()
+{
+    return QCoreApplication::translate("talvo::ConexaoPerdida", "Sem conexão com o banco de dados — reconectando…");
+}
+
+bool EstadoDeConexaoPerdida(const QString& sqlState)
+{
+    return sqlState.startsWith(QLatin1String("08")) || sqlState.startsWith(QLatin1String("57P"));
+}
 
 Connection::Connection(QString alias) : alias_(std::move(alias))
 {
@@ -93,6 +109,7 @@ void Connection::adopt(PGconn* handle)
         close();
     handle_ = handle;
     owned_ = false;
+    perdida_ = false;
 }
 
 void Connection::open()
@@ -137,6 +154,7 @@ void Connection::open()
     }
     handle_ = c;
     owned_ = true;
+    perdida_ = false;
     if (afterConnect) {
         try {
             afterConnect(*this);
@@ -154,6 +172,67 @@ void Connection::close()
         PQfinish(handle_);
     handle_ = nullptr;
     owned_ = false;
+    perdida_ = false;
+}
+
+void Connection::exigeConectada() const
+{
+    if (!handle_)
+        throw DatabaseError(QStringLiteral("Banco de dados \"%1\" não está conectado!").arg(alias_));
+}
+
+void Connection::exigeSessao() const
+{
+    exigeConectada();
+    if (perdida_)
+        throw ConexaoPerdida();
+}
+
+void Connection::marcaPerdida()
+{
+    if (perdida_)
+        return;
+    perdida_ = true;
+    savepoint_ = false;
+    if (aoPerder)
+        aoPerder();
+}
+
+void Connection::falhou(PGresult* result)
+{
+    const QString message = resultMessage(result, handle_);
+    const QString state = resultField(result, PG_DIAG_SQLSTATE);
+    if (PQstatus(handle_) == CONNECTION_BAD || EstadoDeConexaoPerdida(state)) {
+        marcaPerdida();
+        throw ConexaoPerdida(message, state);
+    }
+    throw DatabaseError(message, state, resultField(result, PG_DIAG_MESSAGE_PRIMARY));
+}
+
+void Connection::verificaOcioso()
+{
+    if (!handle_ || perdida_)
+        return;
+    if (!PQconsumeInput(handle_) || PQstatus(handle_) == CONNECTION_BAD) {
+        marcaPerdida();
+        return;
+    }
+    // Notices and notifications of an idle session are of no use here.
+    while (PGnotify* n = PQnotifies(handle_))
+        PQfreemem(n);
+}
+
+void Connection::avisaEnvio(const QByteArray& sql)
+{
+    // A copy: the hook may take itself away while it runs.
+    if (const auto gancho = antesDoEnvio)
+        gancho(sql);
+}
+
+void Connection::sessaoReaberta()
+{
+    perdida_ = false;
+    savepoint_ = false;
 }
 
 void Connection::closeDatasets()
@@ -165,8 +244,7 @@ void Connection::closeDatasets()
 
 QStringList Connection::parametrosLibpq() const
 {
-    if (!handle_)
-        throw DatabaseError(QStringLiteral("Banco de dados \"%1\" não está conectado!").arg(alias_));
+    exigeConectada();
     QStringList out;
     PQconninfoOption* options = PQconninfo(handle_);
     for (PQconninfoOption* o = options; o && o->keyword; ++o)
@@ -195,7 +273,9 @@ QString Connection::param(const QString& name) const
 
 bool Connection::inTransaction() const
 {
-    return handle_ && PQtransactionStatus(handle_) != PQTRANS_IDLE;
+    // A lost session counts as one still in a transaction: nothing of it was
+    // committed, and a scope that began one must not take it as ended.
+    return handle_ && (perdida_ || PQtransactionStatus(handle_) != PQTRANS_IDLE);
 }
 
 void Connection::command(const char* sql)
@@ -205,6 +285,7 @@ void Connection::command(const char* sql)
 
 void Connection::startTransaction()
 {
+    exigeSessao();
     if (inTransaction())
         throw DatabaseError(QStringLiteral("Já existe uma transação em andamento."));
     command("BEGIN");
@@ -225,8 +306,7 @@ void Connection::rollback()
 
 PgResultPtr Connection::execute(const QString& sql, const std::vector<Parameter>& parameters)
 {
-    if (!handle_)
-        throw DatabaseError(QStringLiteral("Banco de dados \"%1\" não está conectado!").arg(alias_));
+    exigeSessao();
     const QByteArray text = sql.toUtf8();
     // Inside a transaction a failing statement is undone alone, as the plant's
     // statements expect, instead of aborting the whole transaction.
@@ -244,6 +324,8 @@ PgResultPtr Connection::execute(const QString& sql, const std::vector<Parameter>
         if (PQtransactionStatus(handle_) != PQTRANS_INTRANS)
             savepoint_ = false;
         return result;
+    } catch (const ConexaoPerdida&) {
+        throw;
     } catch (const DatabaseError&) {
         // Rolled back to, the savepoint stays for the next statement to release.
         if (PQtransactionStatus(handle_) == PQTRANS_INERROR)
@@ -256,19 +338,20 @@ PgResultPtr Connection::execute(const QString& sql, const std::vector<Parameter>
 
 void Connection::prepare(const QString& sql, int parameterCount)
 {
-    if (!handle_)
-        throw DatabaseError(QStringLiteral("Banco de dados \"%1\" não está conectado!").arg(alias_));
+    exigeSessao();
+    const QByteArray text = sql.toUtf8();
+    avisaEnvio(text);
     ++idas_;
-    PgResultPtr result(PQprepare(handle_, "", sql.toUtf8().constData(), parameterCount, nullptr), &PQclear);
+    PgResultPtr result(PQprepare(handle_, "", text.constData(), parameterCount, nullptr), &PQclear);
     if (result && PQresultStatus(result.get()) == PGRES_COMMAND_OK)
         return;
-    throwResultError(result.get(), handle_);
+    falhou(result.get());
 }
 
 PgResultPtr Connection::run(const QByteArray& sql, const std::vector<Parameter>& parameters)
 {
-    if (!handle_)
-        throw DatabaseError(QStringLiteral("Banco de dados \"%1\" não está conectado!").arg(alias_));
+    exigeSessao();
+    avisaEnvio(sql);
     PGresult* r;
     ++idas_;
     if (parameters.empty()) {
@@ -291,7 +374,7 @@ PgResultPtr Connection::run(const QByteArray& sql, const std::vector<Parameter>&
     const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY)
         return result;
-    throwResultError(r, handle_);
+    falhou(r);
 }
 
 } // namespace talvo

@@ -22,6 +22,7 @@ typedef struct pg_result PGresult;
 namespace talvo {
 
 class Query;
+class VigiaConexao;
 
 using PgResultPtr = std::shared_ptr<PGresult>;
 
@@ -46,6 +47,20 @@ public:
     void close();
     bool connected() const { return handle_ != nullptr; }
     PGconn* handle() const { return handle_; }
+
+    // The server session was lost: every statement raises ConexaoPerdida
+    // until its watcher opened it again.
+    bool perdida() const { return perdida_; }
+    // Reads what the server sent while no statement ran (a session ended by
+    // the server says so at once); marks the loss. For the idle socket's watcher.
+    void verificaOcioso();
+    // Runs once each time a loss is found.
+    std::function<void()> aoPerder;
+    // Runs before each round trip with the statement's text: tests cut the
+    // server session at a chosen statement with it.
+    std::function<void(const QByteArray& sql)> antesDoEnvio;
+    // The watcher that reconnects this connection, when one watches it.
+    VigiaConexao* vigia() const { return vigia_; }
 
     // Parameter list as NAME=VALUE lines. Only while no handle is held.
     const QStringList& params() const { return params_; }
@@ -84,10 +99,20 @@ public:
 
 private:
     friend class Query;
+    friend class VigiaConexao;
     void attach(Query* q) { queries_.insert(q); }
     void detach(Query* q) { queries_.erase(q); }
     PgResultPtr run(const QByteArray& sql, const std::vector<Parameter>& parameters);
     void command(const char* sql);
+    void exigeConectada() const;
+    // Raises ConexaoPerdida while the session is lost.
+    void exigeSessao() const;
+    // The statement failed: a lost session is marked and raised as such.
+    [[noreturn]] void falhou(PGresult* result);
+    void marcaPerdida();
+    void avisaEnvio(const QByteArray& sql);
+    // The handle's session was opened again: statements may run.
+    void sessaoReaberta();
 
     QString alias_;
     PGconn* handle_ = nullptr;
@@ -96,6 +121,8 @@ private:
     std::set<Query*> queries_;
     quint64 idas_ = 0;
     bool savepoint_ = false;  // a statement's savepoint is still set in the open transaction
+    bool perdida_ = false;
+    VigiaConexao* vigia_ = nullptr;
 };
 
 // The connection registered under an alias (case-insensitive); throws when none is.

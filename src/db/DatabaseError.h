@@ -27,6 +27,21 @@ private:
     QString primary_;
 };
 
+// The server session is gone (the server restarted or was cut off, the
+// session was ended): nothing sent since was done, and no statement runs on
+// the connection until it has been opened again. The message is the
+// operator's; the server's or libpq's own text follows on its own line.
+class ConexaoPerdida : public DatabaseError {
+public:
+    explicit ConexaoPerdida(const QString& detalhe = {}, QString sqlState = {});
+    // "Sem conexão com o banco de dados — reconectando…", in the operator's language.
+    static QString Mensagem();
+};
+
+// SQLSTATE classes of a session lost: connection exceptions (08) and the
+// server shutting the session down (57P).
+bool EstadoDeConexaoPerdida(const QString& sqlState);
+
 // What an operator reads of an exception: a database error's primary message,
 // any other exception's whole text.
 inline QString MensagemPrincipal(const std::exception& e)

@@ -74,6 +74,8 @@ double ProximoSequencial(const QString& sequencia, const QString& alias)
     q.paramByName(QStringLiteral("SEQUENCIA")).setValue(name);
     try {
         return firstValue(q).toDouble();
+    } catch (const ConexaoPerdida&) {
+        throw;
     } catch (const DatabaseError&) {
         throw DatabaseError(QStringLiteral("Sequence %1 não existe!").arg(name));
     }

@@ -6,9 +6,9 @@
 
 #include "Connection.h"
 #include "FormatSettings.h"
+#include "SessaoServidor.h"
 
 #include <QStringList>
-#include <QVariantHash>
 
 namespace talvo {
 
@@ -18,7 +18,7 @@ struct TSessaoEtiqueta {
     // The libpq parameters of the screens' connection.
     QStringList conexao;
     // Role, session formats and company as the server had them.
-    QVariantHash configuracoes;
+    TSessaoServidor servidor;
     int empresa = 0;
     QString terminal;
     FormatSettings formatos;

@@ -114,24 +114,6 @@ INSERT INTO TALVO_PCP.SEGUNDA_VIA (ID_LOTE_ENTRADA, ID_MOTIVO_SEGUNDA_VIA, ESTAC
 VALUES (:ID_LOTE_ENTRADA, :ID_MOTIVO_SEGUNDA_VIA, :ESTACAO)
 )");
 
-const QStringList SessaoTela = LinhasSql(R"(
-SELECT current_user AS PAPEL,
-       current_setting('DateStyle') AS DATESTYLE,
-       current_setting('talvo.nls_language', true) AS NLS_LANGUAGE,
-       current_setting('talvo.nls_date_format', true) AS NLS_DATE_FORMAT,
-       current_setting('talvo.nls_numeric_characters', true) AS NLS_NUMERIC_CHARACTERS,
-       talvo.pkg_talvo_get_empresa() AS EMPRESA
-)");
-
-const QStringList AplicaSessao = LinhasSql(R"(
-SELECT set_config('role', :PAPEL, false),
-       set_config('DateStyle', :DATESTYLE, false),
-       set_config('talvo.nls_language', coalesce(:NLS_LANGUAGE, ''), false),
-       set_config('talvo.nls_date_format', coalesce(:NLS_DATE_FORMAT, ''), false),
-       set_config('talvo.nls_numeric_characters', coalesce(:NLS_NUMERIC_CHARACTERS, ''), false),
-       talvo.pkg_talvo_set_empresa(:EMPRESA)
-)");
-
 const QStringList CaixaEtiqueta = LinhasSql(R"(
 SELECT LE.ID_LOTE_ENTRADA, LE.NUMERO_CAIXA, LE.PESO, LE.PESO + NVL(LE.TARA_TOTAL, 0) AS PESO_BRUTO,
        LE.TARA_CAIXA, LE.TARA_EMBALAGEM, LE.QUANTIDADE, LE.DATA_PRODUCAO, LE.DATA_VALIDADE,
@@ -167,8 +149,6 @@ std::vector<TInstrucao> Instrucoes()
     INCLUI(MarcaSegundaVia);
     INCLUI(RestauraSegundaVia);
     INCLUI(LogSegundaVia);
-    INCLUI(SessaoTela);
-    INCLUI(AplicaSessao);
     INCLUI(CaixaEtiqueta);
     INCLUI(PesagemEtiqueta);
 #undef INCLUI

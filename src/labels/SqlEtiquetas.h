@@ -40,8 +40,6 @@ extern const QStringList RestauraSegundaVia;
 extern const QStringList LogSegundaVia;
 // The screens' session as a label job takes it (role, formats, company), and
 // the same settings put on the label thread's own connection.
-extern const QStringList SessaoTela;
-extern const QStringList AplicaSessao;
 // The label data of a box, and of a weighing, for the label command.
 extern const QStringList CaixaEtiqueta;
 extern const QStringList PesagemEtiqueta;

@@ -10,6 +10,7 @@
 #include "U_Erro.h"
 #include "U_GeraEtiquetaProducao.h"
 #include "U_PesagemDesossa.h"
+#include "VigiaConexao.h"
 
 #include <libpq-fe.h>
 
@@ -26,6 +27,8 @@ struct Library {
     InteracaoDialogos dialogos;
     TF_Erro* erro = nullptr;
     TDataModule_Library* dataModule = nullptr;
+    // Opens the shared connection's session again when the server loses it.
+    VigiaConexao* vigia = nullptr;
     QPointer<TF_PesagemDesossa> screen;
 };
 
@@ -78,6 +81,7 @@ void liberaObjetos()
     libera(F_PesquisaGlobal5);
     libera(F_PesquisaGlobal5Report);
     InstalaApresentador({});
+    libera(lib.vigia);
     libera(lib.erro);
     libera(lib.dataModule);
     LiberaSons();
@@ -128,10 +132,14 @@ extern "C" __attribute__((visibility("default"))) void DBSync(void*, void* handl
     TDataModule_Library& dm = dataModule();
     // Every exception that reaches the screens' handlers goes to the error form.
     InstalaApresentador([](const std::exception& e) {
+        // A lost session is shown by the screens until it is back, not as an error box.
+        if (dynamic_cast<const ConexaoPerdida*>(&e) && library().vigia)
+            return;
         if (library().erro)
             library().erro->Translate(e);
     });
     Connection& db = dm.Database1;
+    delete std::exchange(library().vigia, nullptr);
     auto* pg = static_cast<PGconn*>(handle);
     db.close();
     db.adopt(pg);
@@ -142,6 +150,7 @@ extern "C" __attribute__((visibility("default"))) void DBSync(void*, void* handl
     bool ok = false;
     const int language = db.param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
     dm.siLangDispatcher_Main.setActiveLanguage(ok ? language : LanguageDispatcher::Portuguese);
+    library().vigia = new VigiaConexao(db);
 }
 
 extern "C" __attribute__((visibility("default"))) void Ex_F_PesagemDesossa(void*, unsigned char modal)

@@ -204,6 +204,9 @@ struct TTelaPesagem {
     bool pesoSomenteLeitura = false;
     bool confirmadoVisivel = false;  // "Peso Confirmado!"
     bool balancaSilenciosa = false;  // no reading came for a while: the scale shows offline
+    // The database session is lost: the screen says so until it is back, and
+    // nothing is confirmed or read meanwhile.
+    bool semConexao = false;
     bool quantidadeVisivel = true;
     double quantidade = 0;
 

@@ -79,6 +79,7 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TEntradaGravacao& entrada, cons
 {
     TResultadoGravacao r;
     r.leitura = entrada.leitura;
+    bool commitEnviado = false;
     try {
         TransacaoEscopo transacao(connectionByAlias(QString::fromLatin1(Connection::SharedAlias)),
                                   entrada.transacaoPropria);
@@ -88,6 +89,7 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TEntradaGravacao& entrada, cons
         // walk the labels wait for the walk's commit.
         if (!entrada.caixaDePallet)
             imprimeEtiquetas(portaEtiquetas, r.avisos, transacao.propria() ? nullptr : &r.etiquetas);
+        commitEnviado = transacao.propria();
         transacao.commit();
         r.resultado = TResultadoGravacao::Resultado::Gravada;
     } catch (const Recusada& recusa) {
@@ -98,6 +100,7 @@ TResultadoGravacao TGravacaoPesagem::Grava(const TEntradaGravacao& entrada, cons
     } catch (const std::exception& e) {
         r.resultado = TResultadoGravacao::Resultado::Falhou;
         r.erro = QString::fromUtf8(e.what());
+        r.emDuvida = commitEnviado && dynamic_cast<const ConexaoPerdida*>(&e);
         r.avisos.clear();
         r.etiquetas.clear();
     }
@@ -515,6 +518,8 @@ void TGravacaoPesagem::imprime(const QString& porta, const QVariant& idLayout, c
         SaidaEtiqueta saida(porta);
         layoutCampos.Imprime(idLayout, parametros, saida);
         saida.Fecha();
+    } catch (const ConexaoPerdida&) {
+        throw;
     } catch (const std::exception& e) {
         throw std::runtime_error(e.what());
     }

@@ -53,6 +53,9 @@ struct TResultadoGravacao {
     enum class Resultado { Gravada, Recusada, Falhou } resultado = Resultado::Falhou;
     TRecusa recusa;   // Recusada
     QString erro;     // Falhou: the failure's message
+    // Falhou: the database session was lost while its commit was under way,
+    // so only the database, once back, knows whether it was recorded.
+    bool emDuvida = false;
     // Label layouts missing or inactive: told to the operator, the weighing stands.
     std::vector<TRecusa> avisos;
     // The carcass or box read as the recording left it (the box each piece came from).

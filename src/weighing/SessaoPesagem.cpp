@@ -11,6 +11,7 @@
 #include "RotinasBanco.h"
 #include "SqlPesagem.h"
 #include "U_ControleParadaProducao.h"
+#include "VigiaConexao.h"
 
 #include <QCoreApplication>
 
@@ -113,6 +114,10 @@ TSessaoPesagem::TSessaoPesagem(ContextoEntradaProducao& contexto, TApresentacaoP
     vigiaBalanca_.setSingleShot(true);
     vigiaBalanca_.setInterval(TempoSemLeitura);
     ConectaProtegido(&vigiaBalanca_, &QTimer::timeout, this, [this] { balancaSilenciosa(); });
+    if (VigiaConexao* vigia = connectionByAlias(QString::fromLatin1(Connection::SharedAlias)).vigia()) {
+        ConectaProtegido(vigia, &VigiaConexao::conexaoPerdida, this, [this] { PerdeuConexao(); });
+        ConectaProtegido(vigia, &VigiaConexao::conexaoRestabelecida, this, [this] { RecuperouConexao(); });
+    }
 }
 
 TSessaoPesagem::~TSessaoPesagem()
@@ -331,6 +336,8 @@ double TSessaoPesagem::ParametroProducao(const QString& coluna) const
         return BuscaValor(QStringLiteral("TALVO_PCP.PARAMETROS"), coluna, QStringLiteral("CODIGO_EMPRESA"), QString(),
                           empresa())
             .toDouble();
+    } catch (const ConexaoPerdida&) {
+        throw;
     } catch (const std::exception&) {
         return 0;
     }
@@ -398,6 +405,9 @@ void TSessaoPesagem::abreEspecies()
 
 void TSessaoPesagem::abreGradePesagens()
 {
+    // Without the database the grid keeps what it showed until the session is back.
+    if (semBanco())
+        return;
     Q_Principal.close();
     Q_Principal.sql() = sqlpesagem::Pesagens;
     Q_Principal.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO"))
@@ -417,6 +427,8 @@ void TSessaoPesagem::SelecionaPesagem(int linha)
 
 void TSessaoPesagem::AtualizaGrids()
 {
+    if (semBanco())
+        return;
     const QString produtoPrincipal = ordemAtual(QStringLiteral("CODIGO_PRODUTO")).toString();
     const QString produto = tela_.produto.trimmed().isEmpty() ? produtoPrincipal : tela_.produto.trimmed();
     const QVariant tabela = ordemAtual(QStringLiteral("ID_TABELA_PCP"));
@@ -463,6 +475,8 @@ void TSessaoPesagem::AtualizaGrids()
 
 void TSessaoPesagem::AtualizaNumeroCarcaca()
 {
+    if (semBanco())
+        return;
     Query q;
     q.sql() = sqlpesagem::NumeroCarcaca;
     q.paramByName(QStringLiteral("ID_ORDEM_PRODUCAO"))

@@ -37,6 +37,7 @@ class ContextoEntradaProducao;
 class SaidaEtiqueta;
 class TGravacaoPesagem;
 struct TEntradaGravacao;
+struct TResultadoGravacao;
 
 // Where the session's messages and questions go: the screen's dialogs, or a
 // test's recorder.
@@ -210,6 +211,13 @@ public:
     void SelecionaPesagem(int linha);
     // "Peso Confirmado!" has been shown long enough.
     void EscondeConfirmado();
+
+    // ---- the database link
+    // The connection's watcher found the session lost, or opened it again:
+    // on its return the grids and totals are read again and a weighing whose
+    // commit was cut is told recorded or not, as the database has it.
+    void PerdeuConexao();
+    void RecuperouConexao();
 
     // ---- the scale
     // One frame: from the serial packet splitter (porPacote) or the socket.
@@ -414,8 +422,11 @@ private:
     void aplicaRecusa(const TRecusa& r);
     // A refusal's message, where its form says.
     void mostraRecusa(const TRecusa& r);
-    // A recording that failed: the error box, the transaction undone.
+    // A recording that failed: the error box, the transaction undone; with
+    // the database session lost, the operator is told it was not recorded.
     void avisaFalhaGravacao(const QString& erro);
+    // The shared connection's session is lost: nothing may be read or recorded.
+    bool semBanco() const;
     bool VerificaProdutoRecepcao(const QString& codigoProduto, const QVariant& idOrdemProducao,
                                  const QVariant& idTabelaPcp);
     bool ConfereDataAbateEtiqueta();
@@ -505,6 +516,8 @@ private:
     // No reading for TempoSemLeitura: the scale shows offline.
     void balancaSilenciosa();
     void grava();
+    // What the session does with a recording's answer.
+    void depoisDaGravacao(const TEntradaGravacao& e, const TResultadoGravacao& r);
     // What follows a recording, or a recording that failed: the label read
     // and the displays cleared, the grids and totals read again.
     void reiniciaLeitura();
@@ -589,6 +602,13 @@ private:
     // Milliseconds without a reading before a continuously sending scale shows offline.
     static constexpr int TempoSemLeitura = 2000;
     QTimer vigiaBalanca_;
+    // A weighing whose commit the lost session cut: the database tells,
+    // once it is back, whether it was recorded.
+    struct TPesagemEmDuvida {
+        double idPesagem = 0;
+        double peso = 0;
+    };
+    std::optional<TPesagemEmDuvida> emDuvida_;
     // The boxes of the tendal pallet waiting for the scale's weight.
     struct TCaixaPallet {
         QString numero;

@@ -93,8 +93,57 @@ void TSessaoPesagem::aplicaRecusa(const TRecusa& r)
 
 void TSessaoPesagem::avisaFalhaGravacao(const QString& erro)
 {
+    if (semBanco()) {
+        PerdeuConexao();
+        // Printed before the commit, a label may have come out for it.
+        recusa(tr("A pesagem NÃO foi gravada: a conexão com o banco de dados caiu.\r"
+                  "Pese novamente quando a conexão voltar. Descarte a etiqueta, se saiu uma."),
+               20, true, false);
+        return;
+    }
     apresentacao_.aviso(tr(".:: Erro ::."), erro + tr("\nProblemas ao confirmar processo. Processo cancelado!"),
                         Interacao::Icone::Erro);
+}
+
+bool TSessaoPesagem::semBanco() const
+{
+    return connectionByAlias(QString::fromLatin1(Connection::SharedAlias)).perdida();
+}
+
+void TSessaoPesagem::PerdeuConexao()
+{
+    // Whatever was taken or read waits for no database: it is dropped, and
+    // F5 stays off until the session is back.
+    tela_.semConexao = true;
+    aquisicao_.DescartaPeso();
+    tela_.peso = 0;
+    tela_.confirmaHabilitado = false;
+    codigosPendentes_.clear();
+    emit pesoMudou();
+    mudou();
+}
+
+void TSessaoPesagem::RecuperouConexao()
+{
+    if (semBanco())
+        return;
+    tela_.semConexao = false;
+    if (const auto duvida = std::exchange(emDuvida_, std::nullopt)) {
+        Query q;
+        q.sql() = sqlpesagem::PesagemGravada;
+        q.paramByName(QStringLiteral("ID_PESAGEM_DESOSSA")).setValue(duvida->idPesagem);
+        q.open();
+        const QString peso = FormataMascara(duvida->peso, QStringLiteral("0.000"));
+        if (q.fieldByName(QStringLiteral("GRAVADA")).asInteger() == 1)
+            apresentacao_.mensagem(tr("A conexão voltou. A pesagem de %1 kg FOI gravada: não pese de novo.").arg(peso), 20);
+        else
+            recusa(tr("A conexão voltou. A pesagem de %1 kg NÃO foi gravada: pese novamente.").arg(peso), 20, true, false);
+    }
+    // What the database holds now: the grids and totals read again.
+    reiniciaLeitura();
+    restringeConfirma();
+    emit pesoMudou();
+    mudou();
 }
 
 void TSessaoPesagem::RejeitaLeitura(const QString& texto, int tamanho, bool formularioGrande, bool gancheira, bool som)
@@ -261,6 +310,12 @@ bool TSessaoPesagem::recusaLimitesPeso(double peso, double idPesagem, bool liber
 
 void TSessaoPesagem::Confirma(bool porPacote)
 {
+    // Nothing is recorded without the database; the screen says why.
+    if (semBanco()) {
+        PerdeuConexao();
+        apresentacao_.som(true);
+        return;
+    }
     if (tela_.pararVisivel)
         QCoreApplication::postEvent(this, new QEvent(EventoAtividadeOperador()));
     const bool protocolo = parametroPeriferico_.protocoloBalancaPrix == 1;
@@ -282,8 +337,14 @@ void TSessaoPesagem::Confirma(bool porPacote)
         mudou();
     }
     marcas_.v_erro = false;
-    if (confirmaVerificacoes())
-        grava();
+    try {
+        if (confirmaVerificacoes())
+            grava();
+    } catch (const ConexaoPerdida&) {
+        // Cut before its commit: nothing of it is in the database.
+        marcaRecusa(false);
+        avisaFalhaGravacao({});
+    }
     depoisDaConfirmacao();
     mudou();
 }
@@ -475,7 +536,17 @@ void TSessaoPesagem::grava()
 
     const TResultadoGravacao r = gravacao_->Grava(e, apresentacao_.portaEtiquetas());
     leitura_ = r.leitura;
-    AtualizaNumeroCarcaca();
+    try {
+        depoisDaGravacao(e, r);
+    } catch (const ConexaoPerdida&) {
+        // The recording is over either way: the grids and totals are read
+        // again once the session is back.
+        aquisicao_.DescartaPeso();
+    }
+}
+
+void TSessaoPesagem::depoisDaGravacao(const TEntradaGravacao& e, const TResultadoGravacao& r)
+{
     switch (r.resultado) {
     case TResultadoGravacao::Resultado::Gravada:
         gravou_ = true;
@@ -502,11 +573,17 @@ void TSessaoPesagem::grava()
     case TResultadoGravacao::Resultado::Falhou:
         // A walk that lost one of its boxes is undone whole.
         marcaRecusa(false);
-        avisaFalhaGravacao(r.erro);
+        if (r.emDuvida) {
+            PerdeuConexao();
+            emDuvida_ = TPesagemEmDuvida{e.idPesagem, e.peso};
+        } else {
+            avisaFalhaGravacao(r.erro);
+        }
         reiniciaLeitura();
         reiniciaPesagem();
         break;
     }
+    AtualizaNumeroCarcaca();
 }
 
 // ------------------------------------------------------------------ after a confirmation
@@ -605,6 +682,8 @@ void TSessaoPesagem::LimpaDados()
 
 void TSessaoPesagem::TestaNumeracaoPecas()
 {
+    if (semBanco())
+        return;
     AtualizaGrids();
     const QVariant op = tela_.ordem;
     const QVariant restantes = Q_Total.fieldByName(QStringLiteral("RESTANTES")).value();

@@ -22,6 +22,11 @@ namespace talvo {
 
 void TSessaoPesagem::DataPacketLeitorPacket(const QString& codigo)
 {
+    if (semBanco()) {
+        PerdeuConexao();
+        RejeitaLeitura(tr("Sem conexão com o banco de dados: leia a etiqueta novamente quando a conexão voltar."), 20);
+        return;
+    }
     codigosPendentes_.enqueue(codigo);
     // A message or a walk lets the event loop run: a code read meanwhile
     // waits until the read under way has ended, its transaction with it.

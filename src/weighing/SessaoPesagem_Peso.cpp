@@ -114,6 +114,8 @@ void TSessaoPesagem::LeituraGenerica(const QString& frame)
             tomaPeso();
         else if (r.restringeConfirma)
             restringeConfirma();
+    } catch (const ConexaoPerdida&) {
+        PerdeuConexao();
     } catch (const std::exception& e) {
         aquisicao_.Confirmado();
         apresentacao_.aviso(tr("Erro"),
@@ -148,6 +150,11 @@ void TSessaoPesagem::exibe(const TResultadoLeitura& r)
 
 void TSessaoPesagem::tomaPeso()
 {
+    // Taken again by the next stable reading once the database is back.
+    if (semBanco()) {
+        PerdeuConexao();
+        return;
+    }
     tela_.peso = aquisicao_.PesoGravar();
     tela_.confirmaHabilitado = true;
     if (tela_.automatica) {

@@ -205,6 +205,12 @@ SELECT /*PRG# 4817*/ R.QTDE_OP AS QTDE_REGISTRADO_OP, R.PESO_OP AS PESO_REGISTRA
   FROM REGISTRADO R CROSS JOIN PROGRAMADO P
 )");
 
+const QStringList PesagemGravada = LinhasSql(R"(
+SELECT COUNT(*) AS GRAVADA
+  FROM TALVO_PEC.PESAGEM_DESOSSA
+ WHERE ID_PESAGEM_DESOSSA = :ID_PESAGEM_DESOSSA
+)");
+
 const QStringList NumeroCarcaca = LinhasSql(R"(
 SELECT NVL(MAX(NUMERO), 0) + 1 AS NUMERO FROM TALVO_PEC.PESAGEM_DESOSSA
  WHERE ID_ORDEM_PRODUCAO = :ID_ORDEM_PRODUCAO
@@ -748,6 +754,7 @@ std::vector<TInstrucao> Instrucoes()
     INCLUI(Pesagens);
     INCLUI(Totais);
     INCLUI(NumeroCarcaca);
+    INCLUI(PesagemGravada);
     INCLUI(MarcaOrdemEmProducao);
     INCLUI(ParametrosCodigoBarras);
     INCLUI(VerificaDestino);

@@ -29,6 +29,8 @@ extern const QStringList TaraFixa;
 extern const QStringList Pesagens;             // Q_Principal
 extern const QStringList Totais;               // Q_Total
 extern const QStringList NumeroCarcaca;
+// Whether a weighing is in the database (1) or not (0).
+extern const QStringList PesagemGravada;
 extern const QStringList MarcaOrdemEmProducao;
 extern const QStringList ParametrosCodigoBarras;
 // The order's destinations and the label layouts in use.

@@ -189,6 +189,14 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     gTopo->addWidget(lblAliasTerminal, 0, 6);
     layout->addWidget(topo);
 
+    // The database session lost: said across the screen until it is back.
+    lblSemConexao = rotulo(Conteudo, "lblSemConexao", ConexaoPerdida::Mensagem());
+    lblSemConexao->setAlignment(Qt::AlignCenter);
+    lblSemConexao->setStyleSheet(
+        QStringLiteral("background: rgb(200,0,0); color: white; font-weight: bold; font-size: 26pt; padding: 8px;"));
+    lblSemConexao->hide();
+    layout->addWidget(lblSemConexao);
+
     // Entry form, scale, weighing options.
     auto* formas = painel(Conteudo, "pnlFormaEntrada");
     auto* hFormas = new QHBoxLayout(formas);

@@ -80,6 +80,7 @@ public:
     QToolButton* B_ConfLeitor;
     QWidget* pnlMensagem;
     QLabel* lblMensagem;
+    QLabel* lblSemConexao;
 
     // Weight.
     QWidget* pnlPeso;

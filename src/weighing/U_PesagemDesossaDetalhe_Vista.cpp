@@ -225,6 +225,8 @@ void TF_PesagemDesossaDetalhe::mostra()
     B_ConfLeitor->setVisible(t.confLeitorVisivel);
     btnOp->setVisible(t.opVisivel);
     pnlMensagem->setVisible(t.mensagemVisivel);
+    lblSemConexao->setVisible(t.semConexao);
+    texto(lblSemConexao, ConexaoPerdida::Mensagem());
     texto(lblMensagem, t.mensagem);
     if (t.progressoVisivel) {
         ProgressBarProgressoValidacao->setRange(1, std::max(1, t.progressoMaximo));

@@ -7,6 +7,12 @@
 #include "PgTest.h"
 #include "QtPrint.h"
 
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
 namespace talvo::test {
 
 class DataAccessTest : public PlantTest {
@@ -25,6 +31,15 @@ protected:
     {
         shared_.reset();
         host_.reset();
+    }
+    // Ends the server session of the host's handle, as a server restart or a
+    // network cut does, and waits until the server has let it go.
+    void derrubaSessao()
+    {
+        const std::string pid = std::to_string(PQbackendPID(host().handle()));
+        db().exec("SELECT pg_terminate_backend(" + pid + ")");
+        for (int i = 0; i < 500 && db().value("SELECT count(*) FROM pg_stat_activity WHERE pid = " + pid) != "0"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     // The host's own handle, which the shared connection adopted.
     PgConnection& host() { return *host_; }
