@@ -7,6 +7,7 @@
 #include "SessaoPesagemTeste.h"
 #include "VigiaConexao.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -174,7 +175,8 @@ TEST_F(SemConexaoCampanha, EveryConfirmationIsRecordedOnceOrToldNotRecorded)
 
     const unsigned semente = std::random_device{}();
     std::mt19937 sorteio(semente);
-    std::uniform_int_distribution<int> ponto(0, instrucoes);  // 0: no cut
+    // A quarter of the confirmations uncut (0 or below), the others cut at one of their statements.
+    std::uniform_int_distribution<int> ponto(-instrucoes / 3, instrucoes);
     constexpr int Tentativas = 100;
     int gravadas = 0, naoGravadas = 0, semResposta = 0, divergentes = 0, cortes = 0;
     std::map<std::string, bool> contadas;  // net weight → told recorded
@@ -245,6 +247,58 @@ TEST_F(SemConexaoCampanha, EveryConfirmationIsRecordedOnceOrToldNotRecorded)
     EXPECT_EQ(valor("SELECT count(*) FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = " + ordem +
                     " AND peso = 95.700"),
               "1");
+}
+
+// Sixteen terminals, each a process of its own, confirming on one order at
+// once: every confirmation recorded or refused with a message, no number twice.
+class MuitosTerminais : public SessaoPesagemTest {};
+TEST_F(MuitosTerminais, SixteenTerminalsOnOneOrderNeverShareANumber)
+{
+    constexpr int Terminais = 16;
+    constexpr int Pecas = 5;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("TALVO_CONNINFO"),
+                    QString::fromStdString(plant().tcpConninfo("OPERADOR", demoPassword())));
+    ambiente.insert(QStringLiteral("ClientName"), QStringLiteral("TERMSESSAO"));
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    std::vector<std::unique_ptr<QProcess>> terminais;
+    for (int t = 0; t < Terminais; ++t) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(ambiente);
+        p->setProcessChannelMode(QProcess::SeparateChannels);
+        // Each terminal its own weights: 50, 51, ... kg gross, a hundredth more per piece.
+        p->start(QStringLiteral(TALVO_TERMINAL_CARGA),
+                 {QString::number(Ordem), QString::number(Pecas), QString::number(50 + t)});
+        terminais.push_back(std::move(p));
+    }
+    std::vector<double> gravados;
+    int recusados = 0;
+    for (auto& p : terminais) {
+        ASSERT_TRUE(p->waitForFinished(240000)) << "a terminal did not finish";
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        const QStringList linhas = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(linhas.size(), Pecas) << "every confirmation answered";
+        for (const QString& l : linhas) {
+            if (l.startsWith(QLatin1String("G ")))
+                gravados.push_back(l.mid(2).toDouble());
+            else {
+                ++recusados;
+                EXPECT_GT(l.size(), 2) << "a refusal carries its message";
+            }
+        }
+    }
+    const std::string ordem = std::to_string(Ordem);
+    EXPECT_EQ(PesagensDaOrdem(db(), Ordem), 5 + int(gravados.size()));
+    EXPECT_EQ(valor("SELECT count(DISTINCT numero) = count(*) AND max(numero) = count(*)"
+                    " FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = " + ordem),
+              "t")
+        << "numbers unique and in sequence";
+    for (double bruto : gravados)
+        EXPECT_EQ(valor("SELECT count(*) FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = " + ordem +
+                        " AND peso = " + QString::number(bruto - 3.3, 'f', 3).toStdString()),
+                  "1")
+            << bruto;
+    std::cout << Terminais << " terminals: " << gravados.size() << " recorded, " << recusados << " refused" << std::endl;
 }
 
 } // namespace
