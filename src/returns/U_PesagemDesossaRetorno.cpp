@@ -196,6 +196,7 @@ void TF_PesagemDesossaRetorno::conecta()
     ConectaProtegido(btnCaixa, &QToolButton::clicked, this, [this] { btnCaixaClick(); });
     ConectaProtegido(chkManual, &QCheckBox::clicked, this, [this] { chkManualClick(); });
     ConectaSaida(edtManualID, this, [this] { edtManualIDExit(); });
+    connect(edtManualID, &QLineEdit::textEdited, this, [this] { verificado_.clear(); });
     ConectaSaida(edtProduto, this, [this] { edtProdutoExit(); });
     ConectaProtegido(timerAguardando_, &QTimer::timeout, this, [this] { lblAguardando->setVisible(true); });
     ConectaProtegido(&ComDataPacketBalanca, &TComDataPacket::packet, this, [this](const QString& frame) {
@@ -389,16 +390,19 @@ void TF_PesagemDesossaRetorno::DataPacketLeitorPacket(const QString& texto)
         lblMensagem->clear();
     });
     edtManualID->setText(codigo);
+    verificado_.clear();
     edtManualIDExit();
     focusNextChild();
 }
 
 void TF_PesagemDesossaRetorno::edtManualIDExit()
 {
-    CodBarra_ = edtManualID->text().trimmed();
-    if (CodBarra_.isEmpty())
+    // A code is looked up once: leaving the field again after its messages looks up nothing.
+    if (edtManualID->text().trimmed().isEmpty() || edtManualID->text() == verificado_)
         return;
+    CodBarra_ = edtManualID->text().trimmed();
     edtManualID->setText(CompletaCodigo(CodBarra_, chkManual->isChecked()));
+    verificado_ = edtManualID->text();
     if (!LocalizaEtiqueta(edtManualID->text())) {
         ReiniciaLeitura();
         edtManualID->setFocus();

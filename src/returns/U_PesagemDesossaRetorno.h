@@ -139,6 +139,7 @@ private:
     bool erro_codigo_barras_ = false;
     bool erroEtiqueta_ = false;
     QString CodBarra_;
+    QString verificado_;  // the code in the field that was last looked up
     QString nomeTerminal_;
     double liquido_ = 0;  // the current net weight
     bool mostrada_ = false;

@@ -88,7 +88,11 @@ TF_PesagemDesossaRetornoEstorno::TF_PesagemDesossaRetornoEstorno(TF_PesagemDesos
     ConectaProtegido(rdbEntradaManual, &QRadioButton::clicked, this, [this] { rdbEntradaManualClick(); });
     ConectaProtegido(rdbUltimaPesagem, &QRadioButton::clicked, this, [this] { rdbUltimaPesagemClick(); });
     ConectaProtegido(rdbEtiqueta, &QRadioButton::clicked, this, [this] { rdbEtiquetaClick(); });
-    ConectaProtegido(btnPesquisar, &QToolButton::clicked, this, [this] { edtEtiquetaExit(); });
+    ConectaProtegido(btnPesquisar, &QToolButton::clicked, this, [this] {
+        verificado_.clear();
+        edtEtiquetaExit();
+    });
+    connect(edtEtiqueta, &QLineEdit::textEdited, this, [this] { verificado_.clear(); });
     ConectaSaida(edtEtiqueta, this, [this] { edtEtiquetaExit(); });
     ConectaProtegido(&DataPacketLeitor, &TComDataPacket::packet, this,
                      [this](const QString& texto) { DataPacketLeitorPacket(texto); });
@@ -197,16 +201,19 @@ void TF_PesagemDesossaRetornoEstorno::DataPacketLeitorPacket(const QString& text
     });
     CodBarra_ = codigo;
     edtEtiqueta->setText(codigo);
+    verificado_.clear();
     edtEtiquetaExit();
     focusNextChild();
 }
 
 void TF_PesagemDesossaRetornoEstorno::edtEtiquetaExit()
 {
+    // A box number is looked up once: leaving the field again after its message looks up nothing.
     const QString codigo = edtEtiqueta->text().trimmed();
-    if (codigo.isEmpty())
+    if (codigo.isEmpty() || edtEtiqueta->text() == verificado_)
         return;
     edtEtiqueta->setText(retorno_.CompletaCodigo(codigo, rdbEntradaManual->isChecked()));
+    verificado_ = edtEtiqueta->text();
     LocalizaRetorno(edtEtiqueta->text());
 }
 

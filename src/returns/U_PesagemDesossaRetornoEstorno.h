@@ -67,6 +67,7 @@ private:
     TF_PesagemDesossaRetorno& retorno_;
     Query Q_DadosEtiqueta;
     QString CodBarra_;
+    QString verificado_;  // the box number in the field that was last looked up
     bool mostrado_ = false;
 };
 
