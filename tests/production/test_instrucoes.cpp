@@ -1,7 +1,7 @@
 // Every statement of the weighing session, the production-entry list, the
-// labels module and the return weighing, prepared by the server against the plant's schema: a
-// statement on a rare branch that names a table, column or function the
-// schema lacks fails here, not on the floor.
+// labels module and the return weighing, prepared by the server against the
+// plant's schema: a statement on a rare branch that names a table, column or
+// function the schema lacks fails here, not on the floor.
 
 #include "DataAccessTest.h"
 #include "DatabaseError.h"
