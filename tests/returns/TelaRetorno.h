@@ -65,6 +65,14 @@ protected:
         pesagem.btnRetornar->click();
         EXPECT_TRUE(aberta);
     }
+    // A picture of a window as the operator sees it, under the build tree.
+    static void fotografa(QWidget& janela, const QString& nome)
+    {
+        const QString pasta = QStringLiteral(TALVO_SCREENSHOT_DIR);
+        QDir().mkpath(pasta);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_TRUE(janela.grab().save(pasta + QLatin1Char('/') + nome)) << nome.toStdString();
+    }
     // Waits until the label port holds a label with this text.
     bool etiquetaCom(const QByteArray& texto)
     {

@@ -49,6 +49,7 @@ TEST_F(TelaRetornoConfirma, AStableWeightBecomesANewBoxWithItsLabelAndTheNextNee
         EXPECT_EQ(tela.lblTara->text(), QStringLiteral("-0.500"));
         EXPECT_EQ(tela.lblPesoLiquido->text(), QStringLiteral("3.500"));
         ASSERT_TRUE(tela.btnConfirma->isEnabled());
+        fotografa(tela, QStringLiteral("TF_PesagemDesossaRetorno.png"));
         QTest::keyClick(&tela, Qt::Key_F5);
         EXPECT_EQ(retornos27(), (std::vector<std::string>{"3.500:3.500"}));
         const std::string numero = valor(
@@ -160,6 +161,7 @@ TEST_F(TelaRetornoEstorno, TheNewestReturnGoesAndAChangedOrForeignBoxIsRefused)
             EXPECT_EQ(e.edtEtiqueta->text(), QStringLiteral("00099952"));
             EXPECT_EQ(e.lblPeso->text(), QStringLiteral("2.000"));
             EXPECT_TRUE(e.SpeedButton2->isEnabled());
+            fotografa(e, QStringLiteral("TF_PesagemDesossaRetornoEstorno.png"));
             QTest::keyClick(&e, Qt::Key_F5);
             return e.result();
         });
@@ -297,6 +299,7 @@ TEST_F(TelaSegundaViaImpressa, ASupervisorPrintsTheCopyOnceWithAMotiveThatExists
             s.edtMotivo->setText(QStringLiteral(" 1 "));
             s.SpeedButton2->click();
             EXPECT_EQ(s.txtMotivo->text(), QStringLiteral("Etiqueta danificada"));
+            fotografa(s, QStringLiteral("TF_Impressao2Via.png"));
             EXPECT_EQ(textosVistos(), QStringList());
             return s.result();
         });
