@@ -43,6 +43,10 @@ extern const QStringList LogSegundaVia;
 // The label data of a box, and of a weighing, for the label command.
 extern const QStringList CaixaEtiqueta;
 extern const QStringList PesagemEtiqueta;
+// The second-copy dialog: a box (:ID_LOTE_ENTRADA) still in stock and on no
+// order's lot, with what it shows; the motives for the search.
+extern const QStringList EtiquetaSegundaVia;
+extern const QStringList BuscaMotivo;
 
 // Every statement above by name.
 std::vector<TInstrucao> Instrucoes();

@@ -18,6 +18,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 
 namespace talvo {
 
@@ -160,15 +161,7 @@ void TGeraEtiquetaTesteira::Execucao::numeraCaixa()
         // The factory code only matters when the company prints it.
     }
     try {
-        Query numeracao(sessao_.alias);
-        numeracao.sql() = sqletiquetas::NumeracaoCaixa;
-        numeracao.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setValue(etq_.idLinhaProducao);
-        numeracao.open();
-        const double sequencial = ProximoSequencial(QStringLiteral("TALVO_PCP.SQ_NUMERO_CAIXA"), sessao_.alias);
-        const bool comFabrica = numeracao.valorAtual(QStringLiteral("IMPRIME_EMPRESA")).toInt() == 1;
-        etq_.numeroCaixa =
-            NumeroCaixaFormatado(sequencial, numeracao.valorAtual(QStringLiteral("FORMATO_NUMERO_CAIXA")).toString(),
-                                 comFabrica ? fabrica : QVariant(), sessao_.formatos);
+        etq_.numeroCaixa = GeraNumeroCaixa(etq_.idLinhaProducao, fabrica, sessao_.formatos, sessao_.alias);
     } catch (const std::exception&) {
         etq_.numeroCaixa.clear();
     }
@@ -190,6 +183,7 @@ std::optional<QVariant> TGeraEtiquetaTesteira::Execucao::marcaSegundaVia()
     q.paramByName(QStringLiteral("ID_LOTE_ENTRADA")).setValue(etq_.idLoteEntrada);
     q.paramByName(QStringLiteral("ID_MOTIVO_SEGUNDA_VIA")).setValue(etq_.idMotivoSegundaVia);
     q.paramByName(QStringLiteral("ESTACAO")).setValue(etq_.nomeTerminal);
+    q.paramByName(QStringLiteral("USUARIO")).setValue(etq_.usuarioSegundaVia);
     q.execSql();
     transacao.commit();
     return anterior;
@@ -383,6 +377,23 @@ void TGeraEtiquetaTesteira::executa()
             Qt::QueuedConnection);
     }
     conexao.close();
+}
+
+QString GeraNumeroCaixa(const QVariant& idLinhaProducao, const QVariant& codigoFabrica, const FormatSettings& formatos,
+                        const QString& alias)
+{
+    Query numeracao(alias);
+    numeracao.sql() = sqletiquetas::NumeracaoCaixa;
+    numeracao.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setValue(idLinhaProducao);
+    numeracao.open();
+    const double sequencial = ProximoSequencial(QStringLiteral("TALVO_PCP.SQ_NUMERO_CAIXA"), alias);
+    const bool comFabrica = numeracao.valorAtual(QStringLiteral("IMPRIME_EMPRESA")).toInt() == 1;
+    const QString numero =
+        NumeroCaixaFormatado(sequencial, numeracao.valorAtual(QStringLiteral("FORMATO_NUMERO_CAIXA")).toString(),
+                             comFabrica ? codigoFabrica : QVariant(), formatos);
+    if (numero.trimmed().isEmpty())
+        throw std::runtime_error("empty box number");
+    return numero;
 }
 
 QString MensagemLayoutInexistente(double idLayout)

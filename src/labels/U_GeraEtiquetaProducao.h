@@ -10,6 +10,7 @@
 // transaction the screens have open.
 
 #include "Connection.h"
+#include "FormatSettings.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -27,6 +28,7 @@ struct TEtiqueta {
     bool imprimeTesteira = false;  // print the label
     bool seta2ViaImpressa = false; // a second copy: mark the box and record the copy
     QVariant idMotivoSegundaVia;
+    QString usuarioSegundaVia;     // the login that allowed the copy; blank: the job's database user
     int qtdEtiquetas = 0;          // labels of the job; 0 or less is one
     QString nomeTerminal;
     QString portaImpressora;
@@ -103,6 +105,13 @@ private:
     std::shared_ptr<Estado> estado_;
     std::thread worker_;
 };
+
+// A new box number for a production line: the next SQ_NUMERO_CAIXA through
+// the mask of the line's company ("00000000" without one) and, when the
+// company prints it, the factory code given as "000". Raises when no number
+// can be made, so that no box is stored without one.
+QString GeraNumeroCaixa(const QVariant& idLinhaProducao, const QVariant& codigoFabrica, const FormatSettings& formatos,
+                        const QString& alias = QString::fromLatin1(Connection::SharedAlias));
 
 // The operator's messages for a layout that does not exist, and for an
 // inactive field layout.

@@ -20,6 +20,7 @@ namespace talvo {
 class TGradeDados;
 class TCelulaGrade;
 class TF_ControleParadaProducao;
+class TF_PesagemDesossaDetalhe;
 
 // The list's frame: line, date, "Encerrar Ordem", legend and the banded grid.
 class TCF_PesagemDesossa : public TF_Consult_Form5 {
@@ -79,6 +80,9 @@ public:
 
     void B_LocalizaClick() override;
     void b_detalheClick();
+    // "&Retornar Matéria-Prima" of a weighing screen opened over this list:
+    // the return screen with that screen's scale, reader, tare and label port.
+    void retornoMateriaPrima(TF_PesagemDesossaDetalhe& pesagem);
     void btnPararClick();
     void B_EncerrarOPClick();
     void B_EncerraClick();

@@ -11,6 +11,8 @@
 #include "U_LoginLiberacaoPesagemDessosa.h"
 #include "U_PesagemDesossaDetalhe.h"
 #include "U_PesagemDesossaImpressao.h"
+#include "U_PesagemDesossaRetorno.h"
+#include "U_PesagemQuarteioImpressora.h"
 
 #include <QDialog>
 
@@ -22,6 +24,7 @@ void TF_PesagemDesossa::b_detalheClick()
 {
     // The weighing screen; the list always shows the new totals after it.
     auto detalhe = std::make_unique<TF_PesagemDesossaDetalhe>(*this);
+    detalhe->defineRetornoMateriaPrima([this](TF_PesagemDesossaDetalhe& pesagem) { retornoMateriaPrima(pesagem); });
     const auto abre = [&] {
         if (ordem(QStringLiteral("SITUACAO_TABELA_PCP")).toString() != QLatin1String("Iniciada")) {
             Interacao::atual().mensagem(QStringLiteral("Aviso"),
@@ -45,6 +48,16 @@ void TF_PesagemDesossa::b_detalheClick()
     }
     detalhe.reset();
     B_LocalizaClick();
+}
+
+void TF_PesagemDesossa::retornoMateriaPrima(TF_PesagemDesossaDetalhe& pesagem)
+{
+    TBalancaRetorno balanca;
+    balanca.parametroPeriferico = pesagem.sessao().parametroPeriferico();
+    balanca.tara = pesagem.sessao().taras().pesagem().total();
+    balanca.portaImpressora = pesagem.impressora()->porta();
+    TF_PesagemDesossaRetorno retorno(*this, balanca, &pesagem);
+    Interacao::atual().exibe(retorno);
 }
 
 void TF_PesagemDesossa::btnPararClick()

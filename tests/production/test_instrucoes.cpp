@@ -1,7 +1,7 @@
-// Every statement of the weighing session, the production-entry list and the
-// labels module, prepared by the server against the plant's schema: a
-// statement on a rare branch that names a table, column or function the
-// schema lacks fails here, not on the floor.
+// Every statement of the weighing session, the production-entry list, the
+// labels module and the return weighing, prepared by the server against the
+// plant's schema: a statement on a rare branch that names a table, column or
+// function the schema lacks fails here, not on the floor.
 
 #include "DataAccessTest.h"
 #include "DatabaseError.h"
@@ -11,6 +11,7 @@
 #include "SqlEtiquetas.h"
 #include "SqlLeitura.h"
 #include "SqlPesagem.h"
+#include "SqlRetorno.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ std::vector<TInstrucao> todas()
 {
     std::vector<TInstrucao> instrucoes;
     for (auto&& modulo : {sqlpesagem::Instrucoes(), sqlleitura::Instrucoes(), sqlentrada::Instrucoes(), sqletiquetas::Instrucoes(),
-                          sqlestorno::Instrucoes()})
+                          sqlestorno::Instrucoes(), sqlretorno::Instrucoes()})
         instrucoes.insert(instrucoes.end(), modulo.begin(), modulo.end());
     return instrucoes;
 }

@@ -1,0 +1,152 @@
+#pragma once
+// "Pesagem Retorno de Matéria-Prima": raw material that entered deboning and
+// was not used goes back to stock. The operator reads the label of a box
+// weighed into the order, weighs what goes back and confirms: a new box, the
+// return's row and the new box's label. From here a return is reversed
+// (Ctrl+F2) and a return's label printed again (F10).
+//
+// The weighing screen opens it modally with its own devices closed; this
+// screen opens the same scale and reader while it shows.
+
+#include "AquisicaoPeso.h"
+#include "C_Form5.h"
+#include "ComPort.h"
+#include "Query.h"
+#include "Rotinas.h"
+#include "U_RotinaBalanca.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace talvo {
+
+class ContextoEntradaProducao;
+class TGradeDados;
+class TNumEdit;
+
+// What the weighing screen lends the return screen that it opens.
+struct TBalancaRetorno {
+    TParametrizacaoPeriferico parametroPeriferico;  // its scale and reader
+    double tara = 0;                                // its current tare
+    QString portaImpressora;                        // its label printer port
+};
+
+class TF_PesagemDesossaRetorno : public TF_Single_Form5 {
+    Q_OBJECT
+public:
+    // contexto: the production-entry list (not owned); balanca: what the
+    // weighing screen that opens this one lends it.
+    TF_PesagemDesossaRetorno(ContextoEntradaProducao& contexto, const TBalancaRetorno& balanca,
+                             QWidget* parent = nullptr);
+    ~TF_PesagemDesossaRetorno() override;
+
+    QToolButton* btnAbrirPesagem;
+    QToolButton* btnEstorno;
+    QToolButton* btnSegundaViaGarrao;
+    QToolButton* btnConfirma;
+    QLabel* LedConfirma;
+    QCheckBox* chkPesagemAuto;
+    QCheckBox* chkManual;  // "<F6>Etiqueta:"
+    QLineEdit* edtProduto;
+    QToolButton* btnProduto;
+    QLabel* lblDescricaoProduto;
+    QLineEdit* edtManualID;
+    QToolButton* btnCaixa;
+    TNumEdit* edtTara;
+    QLabel* lblPecas;
+    TNumEdit* edtPecas;
+    QLabel* lblPesoBruto;
+    QLabel* lblTara;
+    QLabel* lblPesoLiquido;
+    QLabel* lblPesagemDesativada;
+    QLabel* lblAguardando;
+    QLabel* lblMensagem;
+    TGradeDados* cxGrid1;
+    TComPort ComPortBalanca;
+    TComDataPacket ComDataPacketBalanca;
+    TClientSocket ssClientBalanca;
+    TComPort ComPortLeitor;
+    TComDataPacket DataPacketLeitor;
+
+    // For the reversal dialog: the order, the line's company, the terminal's
+    // devices, the code completion of typed codes.
+    QVariant idOrdemProducao() const;
+    QVariant codigoEmpresa() const;
+    const TParametrizacaoPeriferico& parametroPeriferico() const { return parametroPeriferico_; }
+    QString CompletaCodigo(const QString& codigo, bool digitado);
+    // A reversal is under way (no confirmation), and has ended (readings go on).
+    void IniciaEstorno();
+    void TerminaEstorno();
+    // The order's returns read again.
+    void Atualiza_Grids();
+
+    // One scale frame read: whether it was shown (the weighing is open and
+    // nothing confirmed it already).
+    bool LeituraGenerica(const QString& frame);
+    // A code from the reader.
+    void DataPacketLeitorPacket(const QString& codigo);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int resultado) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    // A frame of the serial splitter (porPacote) or the socket, read after the configured pause.
+    void recebeQuadro(const QString& frame, bool porPacote);
+    void leQuadro(const QString& frame, bool porPacote);
+    void montaTela();
+    void conecta();
+    void ConectaBalanca();
+    void ConectaLeitor();
+    void FechaLeitor();
+    void ConfiguraBalanca();
+    void mostraFechada();
+    void btnAbrirPesagemClick();
+    void chkManualClick();
+    void edtManualIDExit();
+    void edtProdutoExit();
+    void btnProdutoClick();
+    void btnCaixaClick();
+    bool LocalizaEtiqueta(const QString& codigo);
+    // F5, or the scale's answer under the request/response protocol (daBalanca).
+    void btnConfirmaClick(bool daBalanca);
+    // The checks before recording, in their order; false after the first refusal, shown.
+    bool verifica();
+    void grava();
+    void ReiniciaLeitura();
+    void btnSegundaViaGarraoClick();
+    void btnEstornoClick();
+    // The return screen's devices and open weighing put aside around a dialog, and back.
+    template <typename Acao> void semLeitor(Acao acao);
+    bool PermiteSegundaVia(const QString& usuario) const;
+    bool prix() const { return parametroPeriferico_.protocoloBalancaPrix == 1; }
+    bool aberta() const;
+    void habilitaConfirma(bool habilitado);
+    void mostraPeso(double bruto, double tara, double liquido);
+    void SomOK();
+
+    ContextoEntradaProducao& contexto_;
+    const TBalancaRetorno balanca_;
+    TParametrizacaoPeriferico parametroPeriferico_;
+    TBalanca objBalanca;
+    TAquisicaoPeso aquisicao_;  // Pesando, Nova_Pesagem and the weight taken
+    bool Estorno_ = false;
+    bool erro_ = false;
+    bool erro_codigo_barras_ = false;
+    bool erroEtiqueta_ = false;
+    QString CodBarra_;
+    QString verificado_;  // the code in the field that was last looked up
+    QString nomeTerminal_;
+    double liquido_ = 0;  // the current net weight
+    bool mostrada_ = false;
+    QTimer* timerAguardando_;
+    Query Q_PesagemRetorno;
+    Query Q_DadosEtiqueta;
+    Query Q_ParametoCodigoBarras;
+};
+
+} // namespace talvo

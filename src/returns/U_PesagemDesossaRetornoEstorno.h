@@ -1,0 +1,74 @@
+#pragma once
+// "Estorno Pesagem": a return recorded in error is undone. The operator takes
+// the order's newest return or names the box it made (read with this
+// dialog's own reader, or typed); OK removes the return and its box while the
+// box is still in stock and not cancelled.
+
+#include "C_Form5.h"
+#include "ComPort.h"
+#include "Query.h"
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace talvo {
+
+class TF_ImpressaoEtiquetasMensagem;
+class TF_PesagemDesossaRetorno;
+
+class TF_PesagemDesossaRetornoEstorno : public TFilter5 {
+    Q_OBJECT
+public:
+    TF_PesagemDesossaRetornoEstorno(TF_PesagemDesossaRetorno& retorno, QWidget* parent = nullptr);
+    ~TF_PesagemDesossaRetornoEstorno() override;
+
+    QToolButton* SpeedButton3;  // "<F8> Con&figurar"
+    QRadioButton* rdbEntradaLeitor;
+    QRadioButton* rdbEntradaManual;
+    QRadioButton* rdbUltimaPesagem;
+    QRadioButton* rdbEtiqueta;
+    QLineEdit* edtEtiqueta;
+    QToolButton* btnPesquisar;
+    QLabel* lblProduto;
+    QLabel* lblDataProducao;
+    QLabel* lblDataValidade;
+    QLabel* lblPecas;
+    QLabel* lblPeso;
+    TF_ImpressaoEtiquetasMensagem* F_Mensagem;
+    TComPort ComPortLeitor;
+    TComDataPacket DataPacketLeitor;
+
+    // A code from the reader.
+    void DataPacketLeitorPacket(const QString& texto);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int resultado) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The entry choice that has the focus shows its caption in red.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void SpeedButton2Click() override;
+
+private:
+    void rdbEntradaLeitorClick();
+    void rdbEntradaManualClick();
+    void rdbUltimaPesagemClick();
+    void rdbEtiquetaClick();
+    void edtEtiquetaExit();
+    // Positions on the order's newest return (no box number) or on the
+    // return that made the box; the box number of the return found, empty
+    // when none (told).
+    QString LocalizaRetorno(const QString& numeroCaixa = {});
+    void mostraDetalhes();
+    void ConectaLeitor();
+    bool serial() const;
+
+    TF_PesagemDesossaRetorno& retorno_;
+    Query Q_DadosEtiqueta;
+    QString CodBarra_;
+    QString verificado_;  // the box number in the field that was last looked up
+    bool mostrado_ = false;
+};
+
+} // namespace talvo
