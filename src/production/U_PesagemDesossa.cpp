@@ -6,7 +6,9 @@
 #include "RotinasBanco.h"
 #include "SqlEntradaProducao.h"
 #include "U_ControleParadaProducao.h"
+#include "VigiaConexao.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -177,6 +179,14 @@ TF_PesagemDesossa::TF_PesagemDesossa(QWidget* parent) : TCF_PesagemDesossa(paren
     ConectaProtegido(B_EncerrarOP, &QToolButton::clicked, this, [this] { B_EncerrarOPClick(); });
     ConectaProtegido(B_Encerra, &QToolButton::clicked, this, [this] { B_EncerraClick(); });
     ConectaProtegido(b_imprime, &QToolButton::clicked, this, [this] { b_imprimeClick(); });
+    // The database session back: the list shows what is stored, unless the
+    // weighing screen is open over it (it reads the list's current order and
+    // reads its own grids again; the list follows when it closes).
+    if (VigiaConexao* vigia = connectionByAlias(QString::fromLatin1(Connection::SharedAlias)).vigia())
+        ConectaProtegido(vigia, &VigiaConexao::conexaoRestabelecida, this, [this] {
+            if (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == window())
+                B_LocalizaClick();
+        });
     retranslateUi();
 }
 

@@ -43,6 +43,8 @@ TRetornoGravado TGravacaoRetorno::Grava(const TEntradaRetorno& e, const QString&
     r.idLoteEntrada = ProximoSequencial(QStringLiteral("TALVO_PCP.SQ_LOTE_ENTRADA"), alias);
     try {
         r.numeroCaixa = GeraNumeroCaixa(e.idLinhaProducao, e.codigoFabrica, FormatSettings::current(), alias);
+    } catch (const ConexaoPerdida&) {
+        throw;
     } catch (const std::exception&) {
         throw RecusaRetorno(tr("Não foi possível gerar o número da caixa! O retorno não foi gravado."));
     }

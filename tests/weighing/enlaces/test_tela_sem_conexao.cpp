@@ -8,6 +8,7 @@
 #include "VigiaConexao.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,29 @@ TEST_F(TelaEnlaces, TheLineRecordsAgainByItselfAfterTheDatabaseAndTheScaleCameBa
     confereUmaVezCada();
     EXPECT_FALSE(vistos.join(QLatin1Char('|')).contains(QStringLiteral("server closed")))
         << "no error box with the library's own text: " << vistos.join(QLatin1Char('|')).toStdString();
+}
+
+// The production-entry list, alone on the screen, shows what is stored once the session is back.
+class ListaEnlaces : public TelaEnlaces {};
+TEST_F(ListaEnlaces, TheListIsReadAgainWhenTheSessionComesBack)
+{
+    lista_ = std::make_unique<TF_PesagemDesossa>();
+    lista_->show();
+    QComboBox* linha = lista_->DBLookupComboBox2;
+    linha->setCurrentIndex(linha->findData(1));
+    emit linha->activated(linha->currentIndex());
+    const auto pesadas = [&] {
+        EXPECT_TRUE(lista_->cxGrid1->localiza(QStringLiteral("ID_ORDEM_PRODUCAO"), Ordem));
+        return lista_->cxGrid1->valor(QStringLiteral("PESADAS")).toInt();
+    };
+    const int antes = pesadas();
+    derrubaSessao();
+    // Another terminal records meanwhile.
+    db().exec("INSERT INTO talvo_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, numero, peso,"
+              " sequencial_produto, data_movimento, forma_entrada, usuario, nome_terminal)"
+              " VALUES (nextval('talvo_pec.sq_pesagem_desossa'), 10011, 6, 77.7, 101, localtimestamp(0), 'B',"
+              " 'OPERADOR', 'OUTRO')");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shared().perdida() && pesadas() != antes; }, PrazoVolta));
 }
 
 } // namespace
