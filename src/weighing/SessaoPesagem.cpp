@@ -211,7 +211,7 @@ void TSessaoPesagem::Mostra()
         taras_.carretilha = 3.3;
     taras_.gancheira = 0;
     LeTaraFixa();
-    mostraBruto(0, nullptr);
+    mostraBruto(0, MascaraPeso);
     atualizaTaras();
     tela_.confirmaHabilitado = false;
 

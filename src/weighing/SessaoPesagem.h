@@ -388,6 +388,8 @@ private:
     void atualizaTaras();
     double taraExibida() const { return taraExibida_; }
     double brutoExibido() const { return brutoExibido_; }
+    // Gross and net as the weight display shows them, an empty scale included.
+    static constexpr const char* MascaraPeso = "###0.000";
     void mostraBruto(double bruto, const char* mascara);
     void mostraLiquido(double liquido, const char* mascara);
     void aplicaPesagemManual();

@@ -657,8 +657,8 @@ void TSessaoPesagem::EscondeConfirmado()
 
 void TSessaoPesagem::LimpaDados()
 {
-    mostraBruto(0, nullptr);
-    tela_.liquido = QStringLiteral("0.0");
+    mostraBruto(0, MascaraPeso);
+    mostraLiquido(0, MascaraPeso);
     if (FormaComLeitor(tela_.forma) && contexto_.ordem(QStringLiteral("OPERACAO")).toString() != QLatin1String("R") &&
         produto_.vFormaMovimentacao != QLatin1String("S")) {
         aquisicao_.Confirmado();

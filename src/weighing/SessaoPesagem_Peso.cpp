@@ -34,7 +34,7 @@ double numeroDoTexto(const QString& texto)
 
 void TSessaoPesagem::mostraBruto(double bruto, const char* mascara)
 {
-    tela_.bruto = mascara ? formata(bruto, mascara) : QStringLiteral("0.0");
+    tela_.bruto = formata(bruto, mascara);
     brutoExibido_ = numeroDoTexto(tela_.bruto);
 }
 
@@ -143,8 +143,8 @@ void TSessaoPesagem::exibe(const TResultadoLeitura& r)
 {
     if (!r.exibe)
         return;
-    mostraBruto(r.bruto, "###0.000");
-    mostraLiquido(r.liquido, "###0.000");
+    mostraBruto(r.bruto, MascaraPeso);
+    mostraLiquido(r.liquido, MascaraPeso);
     tela_.corLiquido = r.cor;
 }
 
@@ -194,8 +194,8 @@ void TSessaoPesagem::LigaBalanca(bool ligada)
     }
     const double total = taras_.pesagem().total();
     tela_.peso = -total;
-    mostraBruto(0, "###0.000");
-    mostraLiquido(-total, "###0.000");
+    mostraBruto(0, MascaraPeso);
+    mostraLiquido(-total, MascaraPeso);
     tela_.corLiquido = TCorPeso::Vermelho;
     restringeConfirma();
     aquisicao_.Desliga();

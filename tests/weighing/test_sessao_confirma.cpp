@@ -324,6 +324,9 @@ TEST_F(SessaoBalancaSilenciosa, ASilentScaleShowsOfflineAndRecordsNothingUntilIt
     ASSERT_TRUE(toma(48.5));
     s.Confirma();
     EXPECT_EQ(novas(), (std::vector<std::string>{"6:45.200"}));
+    // The display waits for the next piece with its usual decimals.
+    EXPECT_EQ(s.tela().bruto, QStringLiteral("0.000"));
+    EXPECT_EQ(s.tela().liquido, QStringLiteral("0.000"));
 }
 
 class SessaoFalha : public SessaoConfirmaTest {};
