@@ -147,6 +147,21 @@ bool AbrePortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p)
     return false;
 }
 
+TRepousoLeitor::TRepousoLeitor(TComPort& porta, TComDataPacket& pacote) : porta_(porta), pacote_(pacote)
+{
+    if (porta_.Connected())
+        porta_.setDescartaRecebidos(true);
+}
+
+TRepousoLeitor::~TRepousoLeitor()
+{
+    if (!porta_.Connected())
+        return;
+    porta_.ClearBuffer(true, true);
+    pacote_.limpa();
+    porta_.setDescartaRecebidos(false);
+}
+
 bool AbrePortaLeitor(TComPort& porta, TComDataPacket& pacote, const TParametrizacaoPeriferico& p)
 {
     PastaTemporaria();

@@ -28,6 +28,21 @@ bool PortaSerialExiste(const QString& porta);
 bool AbrePortaBalanca(QObject* dispositivo, const TParametrizacaoPeriferico& p);
 // Configures and opens a reader port with its packet splitter; true when opened.
 bool AbrePortaLeitor(TComPort& porta, TComDataPacket& pacote, const TParametrizacaoPeriferico& p);
+
+// A serial reader rests while the code it sent is handled: what it sends
+// meanwhile is dropped, and once the rest ends it takes codes again with its
+// buffers emptied. A closed port is left alone.
+class TRepousoLeitor {
+public:
+    TRepousoLeitor(TComPort& porta, TComDataPacket& pacote);
+    ~TRepousoLeitor();
+    TRepousoLeitor(const TRepousoLeitor&) = delete;
+    TRepousoLeitor& operator=(const TRepousoLeitor&) = delete;
+
+private:
+    TComPort& porta_;
+    TComDataPacket& pacote_;
+};
 // Closes a serial port (first saving its settings to PORT.INI, a failure
 // only told) or a socket; a device that is not open is left alone.
 void FechaPorta(QObject* dispositivo);

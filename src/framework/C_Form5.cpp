@@ -23,6 +23,17 @@
 
 namespace talvo {
 
+QToolButton* BotaoTela(QWidget* dono, const char* nome, const QString& texto)
+{
+    auto* b = new QToolButton(dono);
+    b->setObjectName(QLatin1String(nome));
+    b->setText(texto);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumHeight(34);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
 namespace {
 
 QToolButton* botao(QToolBar* barra, QWidget* dono, const QString& nome, const QString& texto, const QString& dica,

@@ -18,6 +18,11 @@ namespace talvo {
 
 class Query;
 
+// A button of a floor screen's own panels: text only, tall enough for a
+// gloved finger, and out of the tab order (Tab and Enter go from field to
+// field; the buttons answer their keys and clicks).
+QToolButton* BotaoTela(QWidget* dono, const char* nome, const QString& texto);
+
 // A screen that decides whether it may close: "&Sair", Esc and the window's
 // own close button all go through podeFechar.
 class TDialogoFechamento : public QDialog {

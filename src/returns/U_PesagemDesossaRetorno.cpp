@@ -36,17 +36,6 @@ namespace talvo {
 
 namespace {
 
-QToolButton* botao(QWidget* dono, const char* nome, const QString& texto)
-{
-    auto* b = new QToolButton(dono);
-    b->setObjectName(QLatin1String(nome));
-    b->setText(texto);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumHeight(34);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QLabel* visor(QWidget* dono, const char* nome)
 {
     auto* l = new QLabel(QStringLiteral("0.000"), dono);
@@ -92,9 +81,9 @@ TF_PesagemDesossaRetorno::~TF_PesagemDesossaRetorno()
 
 void TF_PesagemDesossaRetorno::montaTela()
 {
-    btnAbrirPesagem = botao(this, "btnAbrirPesagem", tr("F1-&Abrir Pesagem"));
-    btnEstorno = botao(this, "btnEstorno", tr("Ctrl+F2-&E&storno"));
-    btnSegundaViaGarrao = botao(this, "btnSegundaViaGarrao", tr("F10-2ª Via"));
+    btnAbrirPesagem = BotaoTela(this, "btnAbrirPesagem", tr("F1-&Abrir Pesagem"));
+    btnEstorno = BotaoTela(this, "btnEstorno", tr("Ctrl+F2-&E&storno"));
+    btnSegundaViaGarrao = BotaoTela(this, "btnSegundaViaGarrao", tr("F10-2ª Via"));
     for (QToolButton* b : {btnAbrirPesagem, btnEstorno, btnSegundaViaGarrao})
         ToolBar1->insertWidget(acaoSair_, b);
 
@@ -104,14 +93,14 @@ void TF_PesagemDesossaRetorno::montaTela()
     chkManual->setObjectName(QStringLiteral("chkManual"));
     edtManualID = new QLineEdit(Conteudo);
     edtManualID->setObjectName(QStringLiteral("edtManualID"));
-    btnCaixa = botao(Conteudo, "btnCaixa", QStringLiteral("..."));
+    btnCaixa = BotaoTela(Conteudo, "btnCaixa", QStringLiteral("..."));
     dados->addWidget(chkManual, 0, 0);
     dados->addWidget(edtManualID, 0, 1);
     dados->addWidget(btnCaixa, 0, 2);
     dados->addWidget(new QLabel(tr("Produto:"), Conteudo), 1, 0);
     edtProduto = new QLineEdit(Conteudo);
     edtProduto->setObjectName(QStringLiteral("edtProduto"));
-    btnProduto = botao(Conteudo, "btnProduto", QStringLiteral("..."));
+    btnProduto = BotaoTela(Conteudo, "btnProduto", QStringLiteral("..."));
     lblDescricaoProduto = new QLabel(Conteudo);
     lblDescricaoProduto->setObjectName(QStringLiteral("lblDescricaoProduto"));
     dados->addWidget(edtProduto, 1, 1);
@@ -153,7 +142,7 @@ void TF_PesagemDesossaRetorno::montaTela()
     auto* confirma = new QHBoxLayout;
     chkPesagemAuto = new QCheckBox(tr("Pesagem Automática"), Conteudo);
     chkPesagemAuto->setObjectName(QStringLiteral("chkPesagemAuto"));
-    btnConfirma = botao(Conteudo, "btnConfirma", tr("<F5> - &Confirma"));
+    btnConfirma = BotaoTela(Conteudo, "btnConfirma", tr("<F5> - &Confirma"));
     LedConfirma = new QLabel(Conteudo);
     LedConfirma->setObjectName(QStringLiteral("LedConfirma"));
     LedConfirma->setFixedSize(16, 16);
@@ -381,14 +370,8 @@ void TF_PesagemDesossaRetorno::DataPacketLeitorPacket(const QString& texto)
     const QString codigo = texto.trimmed();
     if (codigo.isEmpty())
         return;
-    ComPortLeitor.setDescartaRecebidos(true);
-    const auto acorda = qScopeGuard([this] {
-        if (ComPortLeitor.Connected())
-            ComPortLeitor.ClearBuffer(true, true);
-        DataPacketLeitor.limpa();
-        ComPortLeitor.setDescartaRecebidos(false);
-        lblMensagem->clear();
-    });
+    const auto limpaMensagem = qScopeGuard([this] { lblMensagem->clear(); });
+    const TRepousoLeitor repouso(ComPortLeitor, DataPacketLeitor);
     edtManualID->setText(codigo);
     verificado_.clear();
     edtManualIDExit();

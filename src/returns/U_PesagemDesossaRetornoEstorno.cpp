@@ -192,13 +192,7 @@ void TF_PesagemDesossaRetornoEstorno::DataPacketLeitorPacket(const QString& text
     const QString codigo = texto.trimmed();
     if (codigo.isEmpty())
         return;
-    ComPortLeitor.setDescartaRecebidos(true);
-    const auto acorda = qScopeGuard([this] {
-        if (ComPortLeitor.Connected())
-            ComPortLeitor.ClearBuffer(true, true);
-        DataPacketLeitor.limpa();
-        ComPortLeitor.setDescartaRecebidos(false);
-    });
+    const TRepousoLeitor repouso(ComPortLeitor, DataPacketLeitor);
     CodBarra_ = codigo;
     edtEtiqueta->setText(codigo);
     verificado_.clear();

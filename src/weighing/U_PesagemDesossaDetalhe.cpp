@@ -63,18 +63,6 @@ QWidget* painel(QWidget* dono, const char* nome)
     return p;
 }
 
-QToolButton* botao(QWidget* dono, const char* nome, const QString& texto)
-{
-    auto* b = new QToolButton(dono);
-    b->setObjectName(QLatin1String(nome));
-    b->setText(texto);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumHeight(34);
-    // Out of the tab order: Tab and Enter go from field to field, the buttons answer their keys and clicks.
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 // An edit as wide as the longest text it takes, at its own font, and not much wider.
 void larguraPara(QLineEdit* e, const QString& maisLongo)
 {
@@ -176,7 +164,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     cmbOrdemProducao->setMinimumWidth(420);
     txtOrdemProducao = rotulo(topo, "txtOrdemProducao", QString());
     txtOrdemProducao->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
-    btnOp = botao(topo, "btnOp", QStringLiteral("OP"));
+    btnOp = BotaoTela(topo, "btnOp", QStringLiteral("OP"));
     lblTerminal = rotulo(topo, "lblTerminal", tr("Terminal"));
     lblAliasTerminal = rotulo(topo, "lblAliasTerminal", QString());
     lblAliasTerminal->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -248,7 +236,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     Edit3 = new QLineEdit(dados);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     larguraPara(Edit3, QStringLiteral("00000000"));
-    btnBuscaProduto = botao(dados, "btnBuscaProduto", QStringLiteral("..."));
+    btnBuscaProduto = BotaoTela(dados, "btnBuscaProduto", QStringLiteral("..."));
     btnBuscaProduto->setMinimumHeight(0);
     // Descriptions wrap instead of widening the column or being cut.
     Label13 = rotulo(dados, "Label13", QStringLiteral("-"));
@@ -257,7 +245,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     Edit4 = new QLineEdit(dados);
     Edit4->setObjectName(QStringLiteral("Edit4"));
     larguraPara(Edit4, QStringLiteral("00000000"));
-    btnBuscaLote = botao(dados, "btnBuscaLote", QStringLiteral("..."));
+    btnBuscaLote = BotaoTela(dados, "btnBuscaLote", QStringLiteral("..."));
     btnBuscaLote->setMinimumHeight(0);
     lblDescricaoLote = rotulo(dados, "lblDescricaoLote", QString());
     lblDescricaoLote->setWordWrap(true);
@@ -415,7 +403,7 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     Edit6 = new QLineEdit(pnlEtiqueta);
     Edit6->setObjectName(QStringLiteral("Edit6"));
     Edit6->setMinimumWidth(320);
-    B_ConfLeitor = botao(pnlEtiqueta, "B_ConfLeitor", tr("&Leitor"));
+    B_ConfLeitor = BotaoTela(pnlEtiqueta, "B_ConfLeitor", tr("&Leitor"));
     B_ConfLeitor->hide();
     hEtq->addWidget(rotulo(pnlEtiqueta, nullptr, tr("Etiqueta")));
     hEtq->addWidget(Edit6, 1);
@@ -470,26 +458,26 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     auto* hTeclas = new QHBoxLayout(teclas);
     hTeclas->setContentsMargins(0, 0, 0, 0);
     hTeclas->setSpacing(2);
-    SpeedButton10 = botao(teclas, "SpeedButton10", tr("F1-&Abrir"));
-    btnF2 = botao(teclas, "btnF2", tr("F2-P&roduto"));
-    btnF3 = botao(teclas, "btnF3", tr("F3-&Espécie"));
-    btnF4 = botao(teclas, "btnF4", tr("F4-&Tipif."));
-    B_Confirma = botao(teclas, "B_Confirma", tr("F5 - &Confirma"));
+    SpeedButton10 = BotaoTela(teclas, "SpeedButton10", tr("F1-&Abrir"));
+    btnF2 = BotaoTela(teclas, "btnF2", tr("F2-P&roduto"));
+    btnF3 = BotaoTela(teclas, "btnF3", tr("F3-&Espécie"));
+    btnF4 = BotaoTela(teclas, "btnF4", tr("F4-&Tipif."));
+    B_Confirma = BotaoTela(teclas, "B_Confirma", tr("F5 - &Confirma"));
     B_Confirma->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    btnF6 = botao(teclas, "btnF6", tr("F6-&Qual."));
-    btnF7 = botao(teclas, "btnF7", tr("F7-Pe&so"));
-    btnF8 = botao(teclas, "btnF8", tr("F8-&Gancheira"));
-    btnF9 = botao(teclas, "btnF9", tr("F9-&Tara"));
-    btnAltF10 = botao(teclas, "btnEstornarEtiquetas", tr("Alt+F10-Et&iq."));
-    btnF10 = botao(teclas, "SpeedButton11", tr("F10-&Ultima"));
-    btnF11 = botao(teclas, "btnF11", tr("F11-&Lote"));
+    btnF6 = BotaoTela(teclas, "btnF6", tr("F6-&Qual."));
+    btnF7 = BotaoTela(teclas, "btnF7", tr("F7-Pe&so"));
+    btnF8 = BotaoTela(teclas, "btnF8", tr("F8-&Gancheira"));
+    btnF9 = BotaoTela(teclas, "btnF9", tr("F9-&Tara"));
+    btnAltF10 = BotaoTela(teclas, "btnEstornarEtiquetas", tr("Alt+F10-Et&iq."));
+    btnF10 = BotaoTela(teclas, "SpeedButton11", tr("F10-&Ultima"));
+    btnF11 = BotaoTela(teclas, "btnF11", tr("F11-&Lote"));
     for (QToolButton* b : {SpeedButton10, btnF2, btnF3, btnF4, B_Confirma, btnF6, btnF7, btnF8, btnF9, btnAltF10,
                            btnF10, btnF11})
         hTeclas->addWidget(b);
     pnlParar = painel(teclas, "pnlParar");
     auto* hParar = new QHBoxLayout(pnlParar);
     hParar->setContentsMargins(0, 0, 0, 0);
-    b_parar = botao(pnlParar, "b_parar", tr("Alt+F12-Parar"));
+    b_parar = BotaoTela(pnlParar, "b_parar", tr("Alt+F12-Parar"));
     b_parar->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; background: rgb(192,0,0); }"
                                           "QToolButton:disabled { color: rgb(230,180,180); }"));
     hParar->addWidget(b_parar);
@@ -498,9 +486,9 @@ TCF_PesagemDesossaDetalhe::TCF_PesagemDesossaDetalhe(QWidget* parent) : TF_Detai
     layout->addWidget(teclas);
 
     // The toolbar: the return of raw material, the label printer and its graphics.
-    btnRetornar = botao(this, "btnRetornar", tr("&Retornar Matéria-Prima"));
-    btnImpressora = botao(this, "btnImpressora", tr("&Impressora"));
-    btnCarregarGrf = botao(this, "btnCarregarGrf", tr("&Carregar GRF"));
+    btnRetornar = BotaoTela(this, "btnRetornar", tr("&Retornar Matéria-Prima"));
+    btnImpressora = BotaoTela(this, "btnImpressora", tr("&Impressora"));
+    btnCarregarGrf = BotaoTela(this, "btnCarregarGrf", tr("&Carregar GRF"));
     for (QToolButton* b : {btnRetornar, btnImpressora, btnCarregarGrf}) {
         b->setAutoRaise(true);
         b->setMinimumHeight(0);

@@ -151,14 +151,9 @@ void TF_PesagemDesossaDetalheEstorno::edtEtiquetaExit()
 
 void TF_PesagemDesossaDetalheEstorno::ComDataPacket1Packet(const QString& texto)
 {
-    // The reader rests while the code is looked up; what it sent meanwhile is dropped.
-    if (ComPort3.Connected())
-        ComPort3.setDescartaRecebidos(true);
-    sessao_.LocalizaEtiquetaEstorno(texto);
-    if (ComPort3.Connected()) {
-        ComPort3.ClearBuffer(true, true);
-        ComDataPacket1.limpa();
-        ComPort3.setDescartaRecebidos(false);
+    {
+        const TRepousoLeitor repouso(ComPort3, ComDataPacket1);
+        sessao_.LocalizaEtiquetaEstorno(texto);
     }
     mostra();
 }
