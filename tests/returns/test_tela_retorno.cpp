@@ -4,12 +4,14 @@
 
 #include "TelaRetorno.h"
 
+#include "C_PesquisaGlobal5.h"
 #include "U_Impressao2Via.h"
 #include "U_ImpressaoEtiquetasMensagem.h"
 #include "U_PesagemDesossaRetornoEstorno.h"
 #include "U_VerificaSenha.h"
 
 #include <QRadioButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,60 @@ TEST_F(TelaRetornoEtiqueta, AnUnknownBoxOrAPlanNotRunningIsRefused)
             EXPECT_FALSE(tela.btnConfirma->isEnabled());
         }
         EXPECT_EQ(retornos27().size(), 0u);
+    });
+}
+
+// The searches: the plan's weighed products, then the order's boxes of the
+// product chosen with what was already returned of each; a box chosen is
+// looked up as if read.
+class TelaRetornoPesquisa : public TelaRetornoTest {};
+TEST_F(TelaRetornoPesquisa, TheSearchesOfferThePlansProductsAndTheOrdersBoxesOfIt)
+{
+    const QString produto = QString::fromStdString(valor(
+        "SELECT p.codigo_produto FROM talvo_pcp.lote_entrada le JOIN talvo_ven.produto p USING (sequencial_produto)"
+        " WHERE le.id_lote_entrada = 27"));
+    const QString caixa = QString::fromStdString(valor("SELECT numero_caixa FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = 27"));
+    // The next search lists its rows' first column, its titles, and takes the row whose first column is escolha.
+    QStringList linhas, titulos;
+    const auto escolhe = [&](const QString& escolha) {
+        dialogos.responde([&, escolha](QDialog& d) {
+            auto& pesquisa = static_cast<TF_PesquisaGlobal5&>(d);
+            QAbstractItemModel* m = pesquisa.DBGrid1->model();
+            linhas.clear();
+            titulos.clear();
+            for (int c = 0; c < m->columnCount(); ++c)
+                titulos << m->headerData(c, Qt::Horizontal).toString();
+            for (int r = 0; r < m->rowCount(); ++r) {
+                linhas << m->index(r, 0).data().toString();
+                if (linhas.back() == escolha)
+                    pesquisa.DBGrid1->setCurrentIndex(m->index(r, 0));
+            }
+            return int(QDialog::Accepted);
+        });
+    };
+    naTelaRetorno(QStringLiteral("4,4"), [&](TF_PesagemDesossaRetorno& tela) {
+        abrePesagem(tela);
+        tela.edtTara->setValue(0.5);
+        tela.edtProduto->clear();
+        tela.btnCaixa->click();
+        EXPECT_TRUE(algumContem(textosVistos(), QStringLiteral("É Necessário Informar o Produto!")));
+
+        escolhe(produto);
+        tela.btnProduto->click();
+        EXPECT_TRUE(linhas.contains(produto)) << linhas.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(linhas.removeDuplicates(), 0) << "each product once";
+        EXPECT_EQ(tela.edtProduto->text(), produto);
+        EXPECT_FALSE(tela.lblDescricaoProduto->text().isEmpty());
+
+        escolhe(caixa);
+        tela.btnCaixa->click();
+        EXPECT_EQ(titulos, (QStringList{QStringLiteral("Serial"), QStringLiteral("Data Produção"),
+                                        QStringLiteral("Data Validade"), QStringLiteral("Peso"),
+                                        QStringLiteral("Peso Retornado")}));
+        EXPECT_TRUE(linhas.contains(caixa)) << linhas.join(QLatin1Char(',')).toStdString();
+        // The box chosen was looked up: the weighing waits for the scale.
+        ASSERT_TRUE(quadroRetorno());
+        EXPECT_EQ(tela.lblPesoLiquido->text(), QStringLiteral("3.500"));
     });
 }
 
