@@ -164,30 +164,101 @@ RETURNS void LANGUAGE sql AS $$
    WHERE id_pallet = p_id_pallet AND coalesce(cancelado, 0) = 0 AND coalesce(expedido, 0) = 0
 $$;
 
--- The next box number of a production line (PKG_LOTE_ENTRADA.GERA_NUMERO_CAIXA):
--- the box-number sequence through the company's mask ("00000000" without
--- one; "0" a digit always written, "#" one written when needed), followed by
--- the line as "000" when the company prints its factory code.
-CREATE OR REPLACE FUNCTION talvo_pcp.pkg_lote_entrada_gera_numero_caixa(p_id_linha_producao numeric)
-RETURNS varchar LANGUAGE plpgsql AS $$
+-- The next box number of a company: the box-number sequence through the
+-- company's mask ("00000000" without one; "0" a digit always written, "#" one
+-- written when needed), followed by the production line as "000" when the
+-- company prints its factory code and the box is made on a line.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_lote_entrada_numero_caixa_empresa(
+  p_codigo_empresa numeric, p_id_linha_producao numeric) RETURNS varchar
+LANGUAGE plpgsql AS $$
 DECLARE
   v_mascara varchar;
   v_fabrica numeric;
   v_numero  varchar;
 BEGIN
   SELECT nullif(trim(p.formato_numero_caixa), ''), p.imprime_empresa INTO v_mascara, v_fabrica
-    FROM talvo_pcp.linha_producao l
-    LEFT JOIN talvo_pcp.parametro_numero_etiqueta p ON p.codigo_empresa = l.codigo_empresa
-   WHERE l.id_linha_producao = p_id_linha_producao;
+    FROM talvo_pcp.parametro_numero_etiqueta p
+   WHERE p.codigo_empresa = p_codigo_empresa;
   v_mascara := coalesce(v_mascara, '00000000');
   IF v_mascara !~ '^[0#]+$' THEN
     RAISE EXCEPTION 'Formato do número da caixa (%) inválido!', v_mascara;
   END IF;
   v_numero := to_char(nextval('talvo_pcp.sq_numero_caixa'), 'FM' || translate(v_mascara, '#', '9'));
-  IF v_fabrica = 1 THEN
+  IF v_fabrica = 1 AND p_id_linha_producao IS NOT NULL THEN
     v_numero := v_numero || to_char(p_id_linha_producao, 'FM000');
   END IF;
   RETURN v_numero;
+END;
+$$;
+
+-- The next box number of a production line (PKG_LOTE_ENTRADA.GERA_NUMERO_CAIXA),
+-- by the rule of the line's company.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_lote_entrada_gera_numero_caixa(p_id_linha_producao numeric)
+RETURNS varchar LANGUAGE sql AS $$
+  SELECT talvo_pcp.pkg_lote_entrada_numero_caixa_empresa(
+           (SELECT l.codigo_empresa FROM talvo_pcp.linha_producao l WHERE l.id_linha_producao = p_id_linha_producao),
+           p_id_linha_producao)
+$$;
+
+-- The weights of the boxes that replace the boxes a weighing takes (p_total
+-- kg in all): the weighed box (its weight in whole grams) first, then, when
+-- anything remains, one box with all of the rest, so the new boxes hold what
+-- the boxes taken held. A weight of nothing, or above what the boxes hold, is
+-- refused.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_lote_entrada_pesos_substitutos(p_total numeric, p_novo_peso numeric)
+RETURNS numeric[] LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  v_novo numeric := round(p_novo_peso, 3);
+BEGIN
+  IF v_novo IS NULL OR v_novo <= 0 OR p_total IS NULL OR v_novo > p_total THEN
+    RAISE EXCEPTION 'Peso % inválido para caixas de % kg!', p_novo_peso, p_total;
+  END IF;
+  IF v_novo = p_total THEN
+    RETURN ARRAY[v_novo];
+  END IF;
+  RETURN ARRAY[v_novo, p_total - v_novo];
+END;
+$$;
+
+-- Boxes replaced by others leave stock for good: their entries in the stock
+-- account go with them.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_lote_entrada_remove_caixas(p_ids numeric[]) RETURNS void
+LANGUAGE sql AS $$
+  DELETE FROM talvo_ven.conta_corrente_produto WHERE id_lote_entrada = ANY (p_ids);
+  DELETE FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = ANY (p_ids);
+$$;
+
+-- A replacing box: a copy of the model box with its own id, number and weight.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_lote_entrada_copia_caixa(
+  p_modelo talvo_pcp.lote_entrada, p_id numeric, p_numero_caixa varchar, p_peso numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  m talvo_pcp.lote_entrada := p_modelo;
+BEGIN
+  m.id_lote_entrada := p_id;
+  m.numero_caixa := p_numero_caixa;
+  m.peso := p_peso;
+  m.quantidade := 1;
+  m.usuario_criacao := trim(session_user);
+  INSERT INTO talvo_pcp.lote_entrada SELECT m.*;
+END;
+$$;
+
+-- A replacing box enters the stock account as a copy of the model entry
+-- with its own weight.
+CREATE OR REPLACE FUNCTION talvo_pcp.pkg_lote_entrada_copia_conta_corrente(
+  p_modelo talvo_ven.conta_corrente_produto, p_id_lote_entrada numeric, p_numero_caixa varchar, p_peso numeric)
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  c talvo_ven.conta_corrente_produto := p_modelo;
+BEGIN
+  c.sequencial_conta_corrente := nextval('talvo_ven.sq_conta_corrente_produto');
+  c.quantidade := p_peso;
+  c.usuario := trim(session_user);
+  c.id_lote_entrada := p_id_lote_entrada;
+  c.quantidade2 := 1;
+  c.historico := p_numero_caixa;
+  INSERT INTO talvo_ven.conta_corrente_produto SELECT c.*;
 END;
 $$;
 
@@ -210,7 +281,6 @@ DECLARE
   v_linha     numeric;
   v_pesagens  numeric[];
   v_proxima   integer := 1;
-  v_restante  numeric;
   v_id        numeric;
   v_peso      numeric;
   v_numero    varchar;
@@ -228,39 +298,22 @@ BEGIN
   SELECT array_agg(id_pesagem_desossa ORDER BY id_pesagem_desossa_saida_auto) INTO v_pesagens
     FROM talvo_pec.pesagem_desossa_saida_auto WHERE id_lote_entrada = ANY (p_ids);
   DELETE FROM talvo_pec.pesagem_desossa_saida_auto WHERE id_lote_entrada = ANY (p_ids);
-  DELETE FROM talvo_ven.conta_corrente_produto WHERE id_lote_entrada = ANY (p_ids);
-  DELETE FROM talvo_pcp.lote_entrada WHERE id_lote_entrada = ANY (p_ids);
+  PERFORM talvo_pcp.pkg_lote_entrada_remove_caixas(p_ids);
 
-  v_restante := v_total;
   v_id := p_id_novo;
-  WHILE v_restante > 0 LOOP
+  FOREACH v_peso IN ARRAY talvo_pcp.pkg_lote_entrada_pesos_substitutos(v_total, p_novo_peso) LOOP
     v_numero := talvo_pcp.pkg_lote_entrada_gera_numero_caixa(v_linha);
     IF v_id = 0 THEN
       v_id := nextval('talvo_pcp.sq_lote_entrada');
-      v_peso := v_total - p_novo_peso;
-    ELSE
-      v_peso := p_novo_peso;
     END IF;
-    v_restante := v_restante - v_peso;
-    m.id_lote_entrada := v_id;
-    m.numero_caixa := v_numero;
-    m.peso := v_peso;
-    m.quantidade := 1;
-    m.usuario_criacao := trim(session_user);
-    INSERT INTO talvo_pcp.lote_entrada SELECT m.*;
+    PERFORM talvo_pcp.pkg_lote_entrada_copia_caixa(m, v_id, v_numero, v_peso);
     IF v_proxima <= coalesce(array_length(v_pesagens, 1), 0) THEN
       INSERT INTO talvo_pec.pesagem_desossa_saida_auto (id_pesagem_desossa_saida_auto, id_pesagem_desossa, id_lote_entrada)
       VALUES (nextval('talvo_pec.sq_pesagem_desossa_saida_auto'), v_pesagens[v_proxima], v_id);
       v_proxima := v_proxima + 1;
     END IF;
     IF v_conta THEN
-      c.sequencial_conta_corrente := nextval('talvo_ven.sq_conta_corrente_produto');
-      c.quantidade := v_peso;
-      c.usuario := trim(session_user);
-      c.id_lote_entrada := v_id;
-      c.quantidade2 := 1;
-      c.historico := v_numero;
-      INSERT INTO talvo_ven.conta_corrente_produto SELECT c.*;
+      PERFORM talvo_pcp.pkg_lote_entrada_copia_conta_corrente(c, v_id, v_numero, v_peso);
     END IF;
     v_id := 0;
   END LOOP;

@@ -437,10 +437,8 @@ void TSessaoPesagem::PesaPalletAgrupadoPorLote(double peso)
         return recusaPeso(tr("O Peso da Etiqueta informada é menor do que o peso informadado na pesagem!"), 16);
     const auto exata = std::find_if(palletAgrupado_.begin(), palletAgrupado_.end(),
                                     [peso](const TCaixaPallet& c) { return Gramas(c.peso) == Gramas(peso); });
-    if (exata == palletAgrupado_.end() && tipoAgrupado_ == QLatin1String("RP"))
-        return recusaPeso(tr("Pesagem de parte de uma recepção ainda não disponível neste terminal! Pese uma caixa "
-                             "inteira da recepção."),
-                          20);
+    // "RP" a reception's boxes; any other kind an order table's ("OP").
+    const bool recepcao = tipoAgrupado_ == QLatin1String("RP");
 
     const bool armada = aquisicao_.NovaPesagem() || tela_.pesagemManual;
     aquisicao_.FechaSessao();
@@ -482,10 +480,12 @@ void TSessaoPesagem::PesaPalletAgrupadoPorLote(double peso)
             double noPallet = 0;
             for (const TCaixaPallet& c : palletAgrupado_) {
                 tomado += c.peso;
+                // A reception's group names its reception where a pallet would be.
                 if (c.idPallet.toDouble() > 0) {
                     if (Gramas(c.pesoTotalPallet) <= Gramas(noPallet + c.peso)) {
                         noPallet = 0;
-                        DesmontaPallet(c.idPallet);
+                        if (!recepcao)
+                            DesmontaPallet(c.idPallet);
                     } else {
                         noPallet += c.peso;
                     }
@@ -494,16 +494,19 @@ void TSessaoPesagem::PesaPalletAgrupadoPorLote(double peso)
                 if (Gramas(peso) <= Gramas(tomado))
                     break;
             }
-            const double novo = ProximoSequencial(QStringLiteral("TALVO_PCP.SQ_LOTE_ENTRADA"));
+            // The new box's id for "OP"; for "RP" its reception item's, whose box the server makes.
+            const double novo = ProximoSequencial(recepcao ? QStringLiteral("TALVO_VEN.SQ_ITEM_RECEPCAO_PRODUTO")
+                                                           : QStringLiteral("TALVO_PCP.SQ_LOTE_ENTRADA"));
             Query substitui;
-            substitui.sql() = sqlleitura::SubstituiCaixas;
+            substitui.sql() = recepcao ? sqlleitura::SubstituiItensRecepcao : sqlleitura::SubstituiCaixas;
             substitui.bindParams({{QStringLiteral("IDS"), tomadas},
                                   {QStringLiteral("ID_NOVO"), novo},
                                   {QStringLiteral("NOVO_PESO"), peso}});
             substitui.open();
             Query nova;
             nova.sql() = sqlleitura::NovaLoteEntrada;
-            nova.paramByName(QStringLiteral("ID_NOVO")).setValue(novo);
+            nova.bindParams({{QStringLiteral("ID_NOVO"), novo},
+                             {QStringLiteral("TIPO"), recepcao ? QStringLiteral("RP") : QStringLiteral("OP")}});
             nova.open();
             if (nova.isEmpty()) {
                 semNovaCaixa = true;
@@ -511,7 +514,7 @@ void TSessaoPesagem::PesaPalletAgrupadoPorLote(double peso)
             } else {
                 leitura_.CodBarra = nova.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString();
                 tela_.etiqueta = leitura_.CodBarra;
-                leitura_.id_lote_entrada = novo;
+                leitura_.id_lote_entrada = nova.fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat();
             }
         }
         if (!marcas_.v_erro && leitura_.id_lote_entrada > 0) {

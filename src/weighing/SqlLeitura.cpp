@@ -298,8 +298,16 @@ const QStringList SubstituiCaixas = LinhasSql(R"(
 SELECT TALVO_PCP.PKG_LOTE_ENTRADA_SUBSTITUI_CAIXAS(:IDS, :ID_NOVO, :NOVO_PESO)
 )");
 
+const QStringList SubstituiItensRecepcao = LinhasSql(R"(
+SELECT TALVO_VEN.PKG_ITEM_RECEPCAO_PRODUTO_SUBSTITUI_CAIXAS(:IDS, :ID_NOVO, :NOVO_PESO)
+)");
+
+// The weighed box: ID_NOVO is the box's own id for "OP", its reception item's for "RP".
 const QStringList NovaLoteEntrada = LinhasSql(R"(
-SELECT NUMERO_CAIXA, ID_LOTE_ENTRADA FROM TALVO_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = :ID_NOVO
+SELECT NUMERO_CAIXA, ID_LOTE_ENTRADA
+  FROM TALVO_PCP.LOTE_ENTRADA
+ WHERE (CAST(:TIPO AS VARCHAR) = 'RP' AND ID_ITEM_RECEPCAO_PRODUTO = :ID_NOVO)
+    OR (NVL(CAST(:TIPO AS VARCHAR), 'OP') <> 'RP' AND ID_LOTE_ENTRADA = :ID_NOVO)
 )");
 
 const QStringList DesmontaPallet = LinhasSql(R"(
@@ -342,6 +350,7 @@ std::vector<TInstrucao> Instrucoes()
     INCLUI(TravaPalletAgrupadoPorLote);
     INCLUI(OrdemDaTabela);
     INCLUI(SubstituiCaixas);
+    INCLUI(SubstituiItensRecepcao);
     INCLUI(NovaLoteEntrada);
     INCLUI(DesmontaPallet);
 #undef INCLUI

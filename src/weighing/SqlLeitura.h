@@ -75,9 +75,11 @@ extern const QStringList PalletAgrupadoPorLote;
 extern const QStringList TravaPalletAgrupadoPorLote;
 // The started order of an order table (:ID_TABELA_PCP) for a product, day and terminal.
 extern const QStringList OrdemDaTabela;
-// An order table's boxes replaced at the weighing (:IDS, :ID_NOVO, :NOVO_PESO).
+// An order table's boxes ("OP") or a reception's ("RP") replaced at the
+// weighing (:IDS, :ID_NOVO, :NOVO_PESO).
 extern const QStringList SubstituiCaixas;
-// The box a replacement made (:ID_NOVO).
+extern const QStringList SubstituiItensRecepcao;
+// The box a replacement made (:ID_NOVO, :TIPO).
 extern const QStringList NovaLoteEntrada;
 // A pallet dismantled (:ID_PALLET): its boxes in stock leave it.
 extern const QStringList DesmontaPallet;

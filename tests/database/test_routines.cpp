@@ -288,4 +288,34 @@ TEST_F(ServerRoutines, HoursBetweenTwoDateTimes)
 }
 
 } // namespace
+// Box numbers: the company's mask over the box-number sequence; a box made on
+// a line carries the line when the company prints its factory code, a
+// received box never does.
+TEST_F(ServerRoutines, BoxNumbersFollowTheCompanysMask)
+{
+    struct Case {
+        const char* mask;
+        int factory;
+        const char* lineBox;
+        const char* receivedBox;
+    };
+    const Case cases[] = {
+        {"", 0, "00000041", "00000042"},
+        {"000000", 1, "000041002", "000042"},
+        {"##00", 0, "41", "42"},
+    };
+    for (const auto& c : cases) {
+        db().exec(std::string("INSERT INTO talvo_pcp.parametro_numero_etiqueta (codigo_empresa, formato_numero_caixa,"
+                              " imprime_empresa) VALUES (1, '") + c.mask + "', " + std::to_string(c.factory) +
+                  ") ON CONFLICT (codigo_empresa) DO UPDATE SET formato_numero_caixa = EXCLUDED.formato_numero_caixa,"
+                  " imprime_empresa = EXCLUDED.imprime_empresa");
+        db().exec("SELECT setval('talvo_pcp.sq_numero_caixa', 40)");
+        EXPECT_EQ(db().value("SELECT talvo_pcp.pkg_lote_entrada_gera_numero_caixa(2)"), c.lineBox) << c.mask;
+        EXPECT_EQ(db().value("SELECT talvo_ven.pkg_item_recepcao_produto_gera_numero_caixa(1)"), c.receivedBox) << c.mask;
+    }
+    db().exec("UPDATE talvo_pcp.parametro_numero_etiqueta SET formato_numero_caixa = '00A0' WHERE codigo_empresa = 1");
+    EXPECT_NE(errorOf(db(), "SELECT talvo_ven.pkg_item_recepcao_produto_gera_numero_caixa(1)").find("inválido"),
+              std::string::npos);
+}
+
 } // namespace talvo::test

@@ -291,5 +291,126 @@ TEST_F(SessaoAgrupadoConcorrente, ABoxTakenByAnotherTerminalAfterTheReadRefusesT
               valor("SELECT count(*) FROM talvo_pec.pesagem_desossa WHERE id_ordem_producao = 20012 AND numero <= 5"));
 }
 
+// A reception's lot-grouped label: "RP" + reception 1 + product 4001 stands
+// for its boxes 24 (item 1, 25.500 kg) and 25 (item 2, 24.800 kg), received
+// three days ago, in stock in warehouse 1; weighed on the scale for line 2's
+// order 20011.
+class SessaoRecepcaoTest : public SessaoPalletTest {
+protected:
+    TSessaoPesagem& leRecepcao()
+    {
+        TSessaoPesagem& s = abreOrdem(20011, 2, feLeitorBalanca);
+        le("RP00000000100004001");
+        EXPECT_EQ(operador.mensagens, QStringList());
+        EXPECT_TRUE(s.emCurso().vLendoPalletAgrupadoPorLote);
+        return s;
+    }
+    // What warehouse 1 holds of product 4001, by its stock account.
+    double estoque4001() const
+    {
+        return std::stod(valor("SELECT coalesce(sum(CASE operacao WHEN 'E' THEN quantidade ELSE -quantidade END), 0)"
+                               " FROM talvo_ven.conta_corrente_produto WHERE sequencial_produto = 301"
+                               " AND codigo_almoxarifado = 1"));
+    }
+    // The reception's items by id, "weight:box consumed:box stock entries", each
+    // with its one box of its own number and weight (else "?").
+    std::string itensDaRecepcao() const
+    {
+        return valor("SELECT string_agg(to_char(irp.peso, 'FM990.000') || ':' ||"
+                     " CASE WHEN le.numero_caixa = irp.numero_caixa AND le.peso = irp.peso"
+                     " THEN coalesce(le.cancelado, 0)::text ELSE '?' END || ':' ||"
+                     " (SELECT count(*) FROM talvo_ven.conta_corrente_produto c"
+                     "   WHERE c.id_lote_entrada = le.id_lote_entrada AND c.operacao = 'E'),"
+                     " ' ' ORDER BY irp.id_item_recepcao_produto)"
+                     " FROM talvo_ven.item_recepcao_produto irp"
+                     " LEFT JOIN talvo_pcp.lote_entrada le ON le.id_item_recepcao_produto = irp.id_item_recepcao_produto"
+                     " WHERE irp.id_recepcao_produto = 1");
+    }
+};
+
+// The weight taken from the reception's boxes, oldest first: a box of that
+// weight as it is; otherwise the items of the boxes it covers give way to an
+// item of that weight, whose box is weighed, and one of all the rest of those
+// boxes. The warehouse holds exactly the weight less.
+class SessaoRecepcao : public SessaoRecepcaoTest,
+                       public ::testing::WithParamInterface<std::pair<double, const char*>> {
+protected:
+    void SetUp() override
+    {
+        plantaNova();
+        SessaoRecepcaoTest::SetUp();
+    }
+};
+TEST_P(SessaoRecepcao, TheWeightIsTakenFromTheReceptionsBoxes)
+{
+    const auto [peso, itens] = GetParam();
+    TSessaoPesagem& s = leRecepcao();
+    const double antes = estoque4001();
+    const int pesagens = PesagensDaOrdem(db(), 20011);
+    pesaLiquido(peso);
+    s.Confirma();
+    EXPECT_EQ(operador.mensagens, QStringList());
+    ASSERT_EQ(PesagensDaOrdem(db(), 20011), pesagens + 1);
+    EXPECT_EQ(itensDaRecepcao(), itens);
+    EXPECT_EQ(valor("SELECT to_char(p.peso, 'FM990.000') || ':' || (p.etiqueta_rastreabilidade = le.numero_caixa) ||"
+                    " ':' || (le.id_item_recepcao_produto IS NOT NULL) FROM talvo_pec.pesagem_desossa p"
+                    " JOIN talvo_pcp.lote_entrada le ON le.id_lote_entrada = p.id_lote_entrada"
+                    " WHERE p.id_ordem_producao = 20011 ORDER BY p.numero DESC LIMIT 1"),
+              QString::number(peso, 'f', 3).toStdString() + ":true:true")
+        << "the weighing is of a box of the reception";
+    EXPECT_EQ(valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto c WHERE c.id_lote_entrada IS NOT NULL"
+                    " AND NOT EXISTS (SELECT 1 FROM talvo_pcp.lote_entrada le WHERE le.id_lote_entrada = c.id_lote_entrada)"),
+              "0")
+        << "no stock entry is left of a box replaced";
+    EXPECT_NEAR(estoque4001(), antes - peso, 1e-9);
+    EXPECT_EQ(valor("SELECT count(*) FROM talvo_pcp.lote_entrada WHERE id_pallet = 1"), "4")
+        << "the reception is no pallet: pallet 1 stays whole";
+    EXPECT_FALSE(s.emCurso().vLendoPalletAgrupadoPorLote);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Pesos, SessaoRecepcao,
+    ::testing::Values(
+        // Within the oldest box: only its item is replaced, by 10 kg weighed and 15.5 kg left.
+        std::make_pair(10.0, "24.800:0:1 10.000:1:1 15.500:0:1"),
+        // Across both boxes: what is left is all the rest of both, not of the oldest alone.
+        std::make_pair(30.0, "30.000:1:1 20.300:0:1"),
+        // One box's weight: that box, unchanged.
+        std::make_pair(24.8, "25.500:0:1 24.800:1:1"),
+        // The whole reception: one item, nothing left.
+        std::make_pair(50.3, "50.300:1:1")));
+
+// Refusals before and under the locks leave the reception as it was.
+class SessaoRecepcaoRecusas : public SessaoRecepcaoTest {};
+TEST_F(SessaoRecepcaoRecusas, AWeightAboveTheReceptionIsRefused)
+{
+    TSessaoPesagem& s = leRecepcao();
+    const std::string antes = estoque();
+    pesaLiquido(50.301);
+    s.Confirma();
+    EXPECT_EQ(operador.grandes,
+              QStringList{QStringLiteral("O Peso da Etiqueta informada é menor do que o peso informadado na pesagem!")});
+    EXPECT_EQ(estoque(), antes);
+    EXPECT_EQ(itensDaRecepcao(), "25.500:0:1 24.800:0:1");
+    EXPECT_TRUE(s.emCurso().vLendoPalletAgrupadoPorLote) << "the operator weighs again";
+}
+
+TEST_F(SessaoRecepcaoRecusas, ABoxConsumedByAnotherTerminalFirstRefusesTheWeighing)
+{
+    TSessaoPesagem& s = leRecepcao();
+    const std::string contas = valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto");
+    const int pesagens = PesagensDaOrdem(db(), 20011);
+    pesaLiquido(30.0);
+    // Another terminal consumes box 24 while this one confirms.
+    PgConnection outro(plant().conninfo());
+    outro.exec("BEGIN");
+    outro.exec("UPDATE talvo_pcp.lote_entrada SET cancelado = 1 WHERE id_lote_entrada = 24");
+    EXPECT_TRUE(confirmaEsperando(outro)) << "the weighing waited for the box";
+    EXPECT_EQ(operador.mensagens,
+              QStringList{QStringLiteral("As caixas desta etiqueta mudaram depois da leitura! Leia a etiqueta novamente.")});
+    EXPECT_EQ(valor("SELECT count(*) FROM talvo_ven.conta_corrente_produto"), contas) << "nothing written";
+    EXPECT_EQ(PesagensDaOrdem(db(), 20011), pesagens);
+    EXPECT_EQ(itensDaRecepcao(), "25.500:1:1 24.800:0:1") << "nothing deleted";
+}
+
 } // namespace
 } // namespace talvo::test
