@@ -136,6 +136,16 @@ protected:
         host().exec("SET TIME ZONE INTERVAL '" + zone + "' HOUR TO MINUTE");
     }
 
+    // What the production-entry screen says on opening with the server's
+    // clock that far off: its order date is the terminal's day, refused when
+    // the server is still on the day before (near midnight).
+    static QString messageOnOpening(int minutes)
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        return now.addSecs(minutes * 60).date() < now.date() ? QStringLiteral("Data ordem não pode ser maior que a atual !")
+                                                             : QString();
+    }
+
 private:
     std::unique_ptr<PgConnection> host_;
 };
@@ -195,7 +205,7 @@ TEST_F(LibraryExports, ModalOpenChecksTheServerClock)
         const ModalSeen seen = runAndAnswerModals([] { lib().open(nullptr, 1); });
         if (c.opens) {
             EXPECT_EQ(seen.screenTitle, "Entrada Produção") << c.minutes << " min";
-            EXPECT_EQ(seen.message, "") << c.minutes << " min";
+            EXPECT_EQ(seen.message, messageOnOpening(c.minutes)) << c.minutes << " min";
         } else {
             EXPECT_EQ(seen.screenTitle, "") << c.minutes << " min";
             EXPECT_EQ(seen.message, "Data/hora do servidor é muito diferente do computador local.") << c.minutes << " min";
@@ -209,7 +219,7 @@ TEST_F(LibraryExports, NonModalOpenNeverChecksTheClock)
     sync();
     shiftServerClock(-200);
     const ModalSeen seen = runAndAnswerModals([this] { EXPECT_EQ(openNonModalTitle(), "Entrada Produção"); });
-    EXPECT_EQ(seen.message, "");
+    EXPECT_EQ(seen.message, messageOnOpening(-200));
 }
 
 TEST_F(LibraryExports, ABadHandleReachesTheHostAsAnException)
