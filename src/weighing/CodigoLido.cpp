@@ -19,7 +19,9 @@ TTipoCodigo TipoCodigo(const QString& codigo)
 
 std::optional<qint64> NumeroNoCodigo(const QString& codigo, int inicio, int tamanho)
 {
-    const QString parte = codigo.mid(inicio - 1, tamanho).trimmed();
+    if (tamanho <= 0)
+        return std::nullopt;
+    const QString parte = codigo.mid(qsizetype(inicio) - 1, tamanho).trimmed();
     if (parte.isEmpty() || parte.size() > 18)
         return std::nullopt;
     for (const QChar c : parte)
@@ -84,7 +86,7 @@ QString CampoPecaLida(int banda, int peca)
 
 std::optional<QString> NumeroCaixa(const QString& codigo, const TLayoutCaixa& layout, bool comFabrica)
 {
-    const int digitos = layout.digitos + (comFabrica ? layout.digitosFabrica : 0);
+    const qsizetype digitos = qsizetype(layout.digitos) + (comFabrica ? layout.digitosFabrica : 0);
     if (digitos <= 0)
         return QString();
     const QString numero = codigo.trimmed().mid(std::max(layout.posicao, 1) - 1, digitos);

@@ -15,8 +15,8 @@ enum class TTipoCodigo { Vazio, Gancheira, Pallet, AgrupadoLote, Rastreabilidade
 TTipoCodigo TipoCodigo(const QString& codigo);
 
 // The number in characters inicio to inicio + tamanho - 1 (from 1) of a code,
-// blanks around it ignored; none when that part is empty or holds anything
-// but digits.
+// blanks around it ignored; none when that part is empty (a length of zero or
+// less among them) or holds anything but digits.
 std::optional<qint64> NumeroNoCodigo(const QString& codigo, int inicio, int tamanho);
 // "G" + the hanger id in characters 2 to 16.
 std::optional<qint64> IdGancheira(const QString& codigo);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace talvo {
 namespace {
 
@@ -50,6 +52,18 @@ TEST(CodigoLido, NumbersInsideACodeAreDigitsOnly)
         EXPECT_EQ(IdGancheira(codigo), c.gancheira) << c.codigo;
         EXPECT_EQ(RegistroAbateDoCodigo(codigo), c.registro) << c.codigo;
     }
+    // Positions and lengths as a layout may hold them, however far off.
+    struct Trecho {
+        int inicio;
+        int tamanho;
+        std::optional<qint64> numero;
+    };
+    constexpr int menor = std::numeric_limits<int>::min();
+    constexpr int maior = std::numeric_limits<int>::max();
+    for (const Trecho& t : {Trecho{2, 3, 234}, Trecho{1, maior, 12345}, Trecho{0, 2, 1}, Trecho{1, 0, std::nullopt},
+                            Trecho{1, -1, std::nullopt}, Trecho{menor, 3, std::nullopt},
+                            Trecho{menor, maior, std::nullopt}, Trecho{maior, maior, std::nullopt}})
+        EXPECT_EQ(NumeroNoCodigo(QStringLiteral("12345"), t.inicio, t.tamanho), t.numero) << t.inicio << " " << t.tamanho;
     EXPECT_EQ(DigitoNaPosicao(QStringLiteral("R100000000000121"), 15), 2);
     EXPECT_EQ(DigitoNaPosicao(QStringLiteral("R1000000000001A1"), 15), std::nullopt);
     EXPECT_EQ(DigitoNaPosicao(QStringLiteral("R10000000000012"), 16), std::nullopt);
@@ -74,7 +88,10 @@ TEST(CodigoLido, TheBoxNumberIsCutByTheLayoutOfTheCodesLength)
                           Caso{"0001200100", onze, true, std::nullopt},
                           Caso{"0001200", oito, false, std::nullopt},
                           Caso{"7890001200199", TLayoutCaixa{4, 8, 0}, false, QStringLiteral("00012001")},
-                          Caso{"123", TLayoutCaixa{}, true, QString()}})
+                          Caso{"123", TLayoutCaixa{}, true, QString()},
+                          Caso{"00012001001", TLayoutCaixa{1, std::numeric_limits<int>::max(), 3}, true, std::nullopt},
+                          Caso{"00012001001", TLayoutCaixa{std::numeric_limits<int>::min(), 8, 0}, false,
+                               QStringLiteral("00012001")}})
         EXPECT_EQ(NumeroCaixa(QString::fromLatin1(c.codigo), c.layout, c.comFabrica), c.numero) << c.codigo;
 }
 
