@@ -22,18 +22,23 @@ void InstalaApresentador(Apresentador apresentador);
 // itself fails, the handler's exception is shown as a plain message.
 void ExecutaProtegido(const std::function<void()>& tratador);
 
+// Calls a handler with a signal's arguments, or with none when it takes none.
+template <typename Tratador, typename... Argumentos>
+void ChamaTratador(const Tratador& tratador, const Argumentos&... argumentos)
+{
+    if constexpr (std::is_invocable_v<const Tratador&, const Argumentos&...>)
+        tratador(argumentos...);
+    else
+        tratador();
+}
+
 // Connects a signal to a handler that runs through ExecutaProtegido; the
 // handler takes all of the signal's arguments or none.
 template <typename Emissor, typename Sinal, typename Tratador>
 QMetaObject::Connection ConectaProtegido(const Emissor* emissor, Sinal sinal, const QObject* contexto, Tratador tratador)
 {
     return QObject::connect(emissor, sinal, contexto, [tratador = std::move(tratador)](const auto&... argumentos) {
-        ExecutaProtegido([&] {
-            if constexpr (std::is_invocable_v<const Tratador&, decltype(argumentos)...>)
-                tratador(argumentos...);
-            else
-                tratador();
-        });
+        ExecutaProtegido([&] { ChamaTratador(tratador, argumentos...); });
     });
 }
 

@@ -18,7 +18,7 @@ class QPlainTextEdit;
 namespace talvo {
 
 class TGradeDados;
-class TCelulaGrade;
+struct TCelulaGrade;
 class TF_ControleParadaProducao;
 class TF_PesagemDesossaDetalhe;
 

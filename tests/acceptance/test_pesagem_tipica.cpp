@@ -83,7 +83,7 @@ protected:
             cliente->write(MontaFrame(LayoutFrame{}, peso, estavel));
             cliente->flush();
         });
-        r.passo("bruto " + bruto, [this, bruto] {
+        r.passo("bruto " + bruto, [bruto] {
             return roteiro::Controle<QLabel>(roteiro::Janela(QStringLiteral("F_PesagemDesossaDetalhe")),
                                              QStringLiteral("Label8"))
                        ->text() == bruto;

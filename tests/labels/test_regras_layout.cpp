@@ -49,8 +49,6 @@ TEST_P(Expressao, OfEachKindOfField)
     EXPECT_EQ(talvo::ExpressaoCampoLayout(campo, c.coluna, c.variante), QString::fromUtf8(c.esperado));
 }
 
-const char* const Nls = "'NLS_NUMERIC_CHARACTERS='',.'''";
-
 INSTANTIATE_TEST_SUITE_P(
     Layouts, Expressao,
     ::testing::Values(
