@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace talvo::test {
@@ -196,6 +198,41 @@ TEST_F(TelaRetornoPesquisa, TheSearchesOfferThePlansProductsAndTheOrdersBoxesOfI
         // The box chosen was looked up: the weighing waits for the scale.
         ASSERT_TRUE(quadroRetorno());
         EXPECT_EQ(controle<QLabel>(tela, "lblPesoLiquido")->text(), QStringLiteral("3.500"));
+    });
+}
+
+// The keys through the screen: F6 flips "<F6>Etiqueta:" and the code field
+// is typed into only while the weighing is open; F3 in the field searches the
+// order's boxes only then.
+class TelaRetornoTeclas : public TelaRetornoTest {};
+TEST_F(TelaRetornoTeclas, F6TogglesTheTypedCodeAndF3SearchesBoxesOnlyWhileTheWeighingIsOpen)
+{
+    naTelaRetorno(QStringLiteral("0"), [&](TF_PesagemDesossaRetorno& tela) {
+        auto* manual = controle<QCheckBox>(tela, "chkManual");
+        auto* codigo = controle<QLineEdit>(tela, "edtManualID");
+        const auto pesquisas = [&] {
+            return std::count_if(dialogos.vistos.begin(), dialogos.vistos.end(),
+                                 [](const auto& v) { return v.objeto == QLatin1String("F_PesquisaGlobal"); });
+        };
+        const bool inicial = manual->isChecked();
+        QTest::keyClick(codigo, Qt::Key_F6);
+        EXPECT_EQ(manual->isChecked(), !inicial);
+        QTest::keyClick(codigo, Qt::Key_F6);
+        EXPECT_EQ(manual->isChecked(), inicial);
+        if (!manual->isChecked())
+            QTest::keyClick(codigo, Qt::Key_F6);
+        EXPECT_TRUE(codigo->isReadOnly()) << "the weighing is closed";
+        QTest::keyClick(codigo, Qt::Key_F3);
+        EXPECT_EQ(pesquisas(), 0);
+
+        abrePesagem(tela);
+        EXPECT_TRUE(manual->isChecked());
+        EXPECT_FALSE(codigo->isReadOnly());
+        QTest::keyClick(codigo, Qt::Key_F3);  // cancelled
+        EXPECT_EQ(pesquisas(), 1);
+        QTest::keyClick(codigo, Qt::Key_F6);
+        EXPECT_FALSE(manual->isChecked());
+        EXPECT_TRUE(codigo->isReadOnly()) << "the reader's code is not typed";
     });
 }
 
