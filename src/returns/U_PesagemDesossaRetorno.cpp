@@ -6,6 +6,7 @@
 #include "GradeDados.h"
 #include "GravacaoRetorno.h"
 #include "Interacao.h"
+#include "MostraControles.h"
 #include "NumEdit.h"
 #include "Portas.h"
 #include "RegrasRetorno.h"
@@ -69,6 +70,7 @@ TF_PesagemDesossaRetorno::TF_PesagemDesossaRetorno(ContextoEntradaProducao& cont
     // The weighing screens show weights as the scales write them.
     AjustaSeparadores();
     conecta();
+    mostra();
 }
 
 TF_PesagemDesossaRetorno::~TF_PesagemDesossaRetorno()
@@ -183,17 +185,27 @@ void TF_PesagemDesossaRetorno::conecta()
     ConectaProtegido(btnSegundaViaGarrao, &QToolButton::clicked, this, [this] { btnSegundaViaGarraoClick(); });
     ConectaProtegido(btnProduto, &QToolButton::clicked, this, [this] { btnProdutoClick(); });
     ConectaProtegido(btnCaixa, &QToolButton::clicked, this, [this] { btnCaixaClick(); });
-    ConectaProtegido(chkManual, &QCheckBox::clicked, this, [this] { chkManualClick(); });
+    ConectaProtegido(chkManual, &QCheckBox::toggled, this, [this](bool marcado) {
+        estado_.marcaManual(marcado);
+        chkManualClick();
+    });
+    connect(chkPesagemAuto, &QCheckBox::toggled, this, [this](bool marcada) { estado_.marcaAutomatica(marcada); });
+    // The fields' texts as the operator changes them (the screen writes them with their signals blocked).
+    connect(edtManualID, &QLineEdit::textChanged, this,
+            [this](const QString& texto) { estado_.codigo().digita(texto); });
     ConectaSaida(edtManualID, this, [this] { edtManualIDExit(); });
-    connect(edtManualID, &QLineEdit::textEdited, this, [this] { verificado_.clear(); });
+    connect(edtProduto, &QLineEdit::textChanged, this, [this](const QString& texto) { estado_.mudaProduto(texto); });
     ConectaSaida(edtProduto, this, [this] { edtProdutoExit(); });
-    ConectaProtegido(timerAguardando_, &QTimer::timeout, this, [this] { lblAguardando->setVisible(true); });
+    ConectaProtegido(timerAguardando_, &QTimer::timeout, this, [this] {
+        estado_.mostraAguardando();
+        mostra();
+    });
     ConectaProtegido(&ComDataPacketBalanca, &TComDataPacket::packet, this, [this](const QString& frame) {
         // A terminal without a serial port reads no serial frames.
         if (parametroPeriferico_.TerminalSemPortaSerial == 0)
             recebeQuadro(frame, true);
     });
-    ConectaProtegido(&ssClientBalanca, &TClientSocket::lido, this,
+    ConectaProtegido(&ssClientBalanca_, &TClientSocket::lido, this,
                      [this](const QString& frame) { recebeQuadro(frame, false); });
     ConectaProtegido(&DataPacketLeitor, &TComDataPacket::packet, this,
                      [this](const QString& codigo) { DataPacketLeitorPacket(codigo); });
@@ -207,11 +219,6 @@ QVariant TF_PesagemDesossaRetorno::idOrdemProducao() const
 QVariant TF_PesagemDesossaRetorno::codigoEmpresa() const
 {
     return contexto_.linha(QStringLiteral("CODIGO_EMPRESA"));
-}
-
-bool TF_PesagemDesossaRetorno::aberta() const
-{
-    return btnAbrirPesagem->property("aberta").toBool();
 }
 
 // ------------------------------------------------------------------ showing and closing
@@ -231,15 +238,13 @@ void TF_PesagemDesossaRetorno::FormShow()
     Atualiza_Grids();
     parametroPeriferico_ = balanca_.parametroPeriferico;
     ConfiguraBalanca();
+    estado_.inicia(parametroPeriferico_.TipoLeitor == QLatin1String("L"), prix());
     mostraFechada();
     if (parametroPeriferico_.TerminalSemPortaSerial == 0)
         ConectaBalanca();
-    chkManual->setChecked(parametroPeriferico_.TipoLeitor == QLatin1String("L"));
     chkManualClick();
     ConectaLeitor();
     nomeTerminal_ = NomeTerminal();
-    chkPesagemAuto->setChecked(false);
-    chkPesagemAuto->setEnabled(!prix());
 }
 
 void TF_PesagemDesossaRetorno::ConfiguraBalanca()
@@ -256,8 +261,8 @@ void TF_PesagemDesossaRetorno::ConectaBalanca()
         ComDataPacketBalanca.setComPort(&ComPortBalanca);
         AbrePortaBalanca(&ComPortBalanca, parametroPeriferico_);
     } else if (parametroPeriferico_.balancaComunicacao == QLatin1String("I")) {
-        AbrePortaBalanca(&ssClientBalanca, parametroPeriferico_);
-        VerificaConexaoSocket(ssClientBalanca);
+        AbrePortaBalanca(&ssClientBalanca_, parametroPeriferico_);
+        VerificaConexaoSocket(ssClientBalanca_);
     }
 }
 
@@ -282,7 +287,7 @@ void TF_PesagemDesossaRetorno::done(int resultado)
         FechaPorta(&ComPortBalanca);
     }
     if (parametroPeriferico_.balancaComunicacao == QLatin1String("I"))
-        FechaPorta(&ssClientBalanca);
+        FechaPorta(&ssClientBalanca_);
     FechaLeitor();
     TF_Single_Form5::done(resultado);
 }
@@ -291,63 +296,69 @@ void TF_PesagemDesossaRetorno::done(int resultado)
 
 void TF_PesagemDesossaRetorno::mostraFechada()
 {
-    btnAbrirPesagem->setProperty("aberta", false);
-    btnAbrirPesagem->setText(tr("F1-&Abrir Pesagem"));
-    btnAbrirPesagem->setStyleSheet(QStringLiteral("color: green;"));
-    lblPecas->setVisible(false);
-    edtPecas->setVisible(false);
-    lblPesagemDesativada->setVisible(true);
-    for (QLabel* l : {lblPesoBruto, lblTara, lblPesoLiquido})
-        l->setVisible(false);
-    edtProduto->clear();
-    lblDescricaoProduto->clear();
-    edtProduto->setReadOnly(true);
-    btnProduto->setEnabled(false);
-    btnCaixa->setEnabled(false);
-    habilitaConfirma(false);
-    lblAguardando->setVisible(false);
-    Estorno_ = false;
+    estado_.fecha();
     aquisicao_ = TAquisicaoPeso{};
-    liquido_ = 0;
+    mostra();
 }
 
 void TF_PesagemDesossaRetorno::btnAbrirPesagemClick()
 {
-    if (aberta()) {
+    if (estado_.aberta()) {
         mostraFechada();
     } else {
-        btnAbrirPesagem->setProperty("aberta", true);
-        btnAbrirPesagem->setText(tr("F1-E&ncerrar Pesagem"));
-        btnAbrirPesagem->setStyleSheet(QStringLiteral("color: red;"));
+        estado_.abre(contexto_.ordem(QStringLiteral("CODIGO_PRODUTO")).toString());
         aquisicao_.Arma();
-        lblPecas->setVisible(true);
-        edtPecas->setVisible(true);
-        lblPesagemDesativada->setVisible(false);
-        for (QLabel* l : {lblPesoBruto, lblTara, lblPesoLiquido})
-            l->setVisible(true);
-        edtProduto->setReadOnly(false);
-        btnProduto->setEnabled(true);
-        btnCaixa->setEnabled(true);
-        edtProduto->setText(contexto_.ordem(QStringLiteral("CODIGO_PRODUTO")).toString());
+        mostra();
         edtProdutoExit();
     }
-    edtTara->setEnabled(true);
-    edtManualID->clear();
-    if (!aberta())
-        edtProduto->clear();
     chkManualClick();
 }
 
 void TF_PesagemDesossaRetorno::chkManualClick()
 {
-    if (chkManual->isChecked()) {
-        edtManualID->setReadOnly(!aberta());
-        edtManualID->clear();
+    if (estado_.manual())
         FechaLeitor();
-    } else {
-        edtManualID->setReadOnly(true);
+    else
         ConectaLeitor();
+    mostra();
+}
+
+void TF_PesagemDesossaRetorno::mostra()
+{
+    const bool aberta = estado_.aberta();
+    btnAbrirPesagem->setText(aberta ? tr("F1-E&ncerrar Pesagem") : tr("F1-&Abrir Pesagem"));
+    MostraEstilo(btnAbrirPesagem, aberta ? QStringLiteral("color: red;") : QStringLiteral("color: green;"));
+    lblPecas->setVisible(aberta);
+    edtPecas->setVisible(aberta);
+    lblPesagemDesativada->setVisible(!aberta);
+    for (QLabel* l : {lblPesoBruto, lblTara, lblPesoLiquido})
+        l->setVisible(aberta);
+    if (estado_.visorZerado()) {
+        for (QLabel* l : {lblPesoBruto, lblTara, lblPesoLiquido})
+            MostraTexto(l, QStringLiteral("0.000"));
+    } else {
+        MostraTexto(lblPesoBruto, FormataMascara(estado_.visorBruto(), QLatin1String(MascaraPeso)));
+        MostraTexto(lblTara, QStringLiteral("-") + FormataMascara(estado_.visorTara(), QStringLiteral("0.000")));
+        MostraTexto(lblPesoLiquido, FormataMascara(estado_.visorLiquido(), QLatin1String(MascaraPeso)));
     }
+
+    MostraTexto(edtProduto, estado_.produto());
+    edtProduto->setReadOnly(!estado_.produtoEditavel());
+    MostraTexto(lblDescricaoProduto, estado_.descricaoProduto());
+    btnProduto->setEnabled(estado_.disponivel(TBotaoRetorno::Produto));
+    btnCaixa->setEnabled(estado_.disponivel(TBotaoRetorno::Caixa));
+    MostraMarca(chkManual, estado_.manual());
+    MostraTexto(edtManualID, estado_.codigo().texto());
+    edtManualID->setReadOnly(!estado_.codigoEditavel());
+    MostraMarca(chkPesagemAuto, estado_.automatica());
+    chkPesagemAuto->setEnabled(estado_.automaticaHabilitada());
+
+    const bool confirma = estado_.disponivel(TBotaoRetorno::Confirma);
+    btnConfirma->setEnabled(confirma);
+    MostraEstilo(LedConfirma, confirma ? QStringLiteral("background: rgb(0,192,0); border-radius: 8px;")
+                                       : QStringLiteral("background: rgb(64,64,64); border-radius: 8px;"));
+    lblAguardando->setVisible(estado_.aguardando());
+    MostraTexto(lblMensagem, estado_.mensagem());
 }
 
 // ------------------------------------------------------------------ codes and products
@@ -370,10 +381,13 @@ void TF_PesagemDesossaRetorno::DataPacketLeitorPacket(const QString& texto)
     const QString codigo = texto.trimmed();
     if (codigo.isEmpty())
         return;
-    const auto limpaMensagem = qScopeGuard([this] { lblMensagem->clear(); });
+    const auto limpaMensagem = qScopeGuard([this] {
+        estado_.mostraMensagem(QString());
+        mostra();
+    });
     const TRepousoLeitor repouso(ComPortLeitor, DataPacketLeitor);
-    edtManualID->setText(codigo);
-    verificado_.clear();
+    estado_.codigo().digita(codigo);
+    mostra();
     edtManualIDExit();
     focusNextChild();
 }
@@ -381,12 +395,12 @@ void TF_PesagemDesossaRetorno::DataPacketLeitorPacket(const QString& texto)
 void TF_PesagemDesossaRetorno::edtManualIDExit()
 {
     // A code is looked up once: leaving the field again after its messages looks up nothing.
-    if (edtManualID->text().trimmed().isEmpty() || edtManualID->text() == verificado_)
+    if (!estado_.codigo().pendente())
         return;
-    CodBarra_ = edtManualID->text().trimmed();
-    edtManualID->setText(CompletaCodigo(CodBarra_, chkManual->isChecked()));
-    verificado_ = edtManualID->text();
-    if (!LocalizaEtiqueta(edtManualID->text())) {
+    CodBarra_ = estado_.codigo().texto().trimmed();
+    estado_.codigo().consultado(CompletaCodigo(CodBarra_, estado_.manual()));
+    mostra();
+    if (!LocalizaEtiqueta(estado_.codigo().texto())) {
         ReiniciaLeitura();
         edtManualID->setFocus();
     }
@@ -431,7 +445,7 @@ bool TF_PesagemDesossaRetorno::LocalizaEtiqueta(const QString& codigo)
 
 void TF_PesagemDesossaRetorno::edtProdutoExit()
 {
-    const QString codigo = edtProduto->text().trimmed();
+    const QString codigo = estado_.produto().trimmed();
     if (codigo.isEmpty())
         return;
     Query q;
@@ -441,10 +455,12 @@ void TF_PesagemDesossaRetorno::edtProdutoExit()
     q.open();
     if (q.isEmpty()) {
         Interacao::atual().mensagem(tr("Aviso"), tr("Produto não Localizado!"), Interacao::Icone::Aviso);
-        lblDescricaoProduto->clear();
+        estado_.mostraDescricao(QString());
+        mostra();
         return;
     }
-    lblDescricaoProduto->setText(q.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    estado_.mostraDescricao(q.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    mostra();
     contexto_.localizaOrdem(q.fieldByName(QStringLiteral("ID_ORDEM_PRODUCAO")).value());
     Atualiza_Grids();
 }
@@ -457,13 +473,14 @@ void TF_PesagemDesossaRetorno::btnProdutoClick()
                       1, 2, {{QStringLiteral("ID_TABELA_PCP"), contexto_.ordem(QStringLiteral("ID_TABELA_PCP"))}});
     if (codigo.isNull())
         return;
-    edtProduto->setText(codigo.toString());
+    estado_.mudaProduto(codigo.toString());
+    mostra();
     edtProdutoExit();
 }
 
 void TF_PesagemDesossaRetorno::btnCaixaClick()
 {
-    if (edtProduto->text().trimmed().isEmpty()) {
+    if (estado_.produto().trimmed().isEmpty()) {
         Interacao::atual().mensagem(tr("Aviso"), tr("É Necessário Informar o Produto!"), Interacao::Icone::Aviso);
         return;
     }
@@ -471,10 +488,11 @@ void TF_PesagemDesossaRetorno::btnCaixaClick()
     const QVariant caixa = pesquisa.Open(sqlretorno::BuscaCaixa.join(QLatin1Char('\n')), 1, QStringLiteral("Serial"),
                                          pgStyle::pgWordSearch, 1, 1,
                                          {{QStringLiteral("ID_ORDEM_PRODUCAO"), idOrdemProducao()},
-                                          {QStringLiteral("CODIGO_PRODUTO"), edtProduto->text().trimmed()}});
+                                          {QStringLiteral("CODIGO_PRODUTO"), estado_.produto().trimmed()}});
     if (caixa.isNull())
         return;
-    edtManualID->setText(caixa.toString());
+    estado_.codigo().escreve(caixa.toString());
+    mostra();
     edtManualIDExit();
 }
 
@@ -513,17 +531,18 @@ bool TF_PesagemDesossaRetorno::LeituraGenerica(const QString& frame)
             aquisicao_.LeituraGenerica(objBalanca.Peso(), objBalanca.PesoEstavel(), tara, taras, std::nullopt, true);
         if (!r.exibe)
             return false;
-        liquido_ = objBalanca.Peso() - tara;
-        mostraPeso(objBalanca.Peso(), tara, liquido_);
+        estado_.leitura(objBalanca.Peso(), tara);
         if (r.tomaPeso) {
-            habilitaConfirma(true);
-            if (chkPesagemAuto->isChecked() && chkPesagemAuto->isEnabled()) {
+            const bool automatica = estado_.tomaPeso();
+            mostra();
+            if (automatica) {
                 btnConfirmaClick(false);
                 return false;
             }
         } else if (r.restringeConfirma) {
-            habilitaConfirma(prix());
+            estado_.restringeConfirma();
         }
+        mostra();
         return true;
     } catch (const std::exception& e) {
         aquisicao_.Confirmado();
@@ -533,53 +552,39 @@ bool TF_PesagemDesossaRetorno::LeituraGenerica(const QString& frame)
     }
 }
 
-void TF_PesagemDesossaRetorno::mostraPeso(double bruto, double tara, double liquido)
-{
-    lblPesoBruto->setText(FormataMascara(bruto, QLatin1String(MascaraPeso)));
-    lblTara->setText(QStringLiteral("-") + FormataMascara(tara, QStringLiteral("0.000")));
-    lblPesoLiquido->setText(FormataMascara(liquido, QLatin1String(MascaraPeso)));
-}
-
-void TF_PesagemDesossaRetorno::habilitaConfirma(bool habilitado)
-{
-    btnConfirma->setEnabled(habilitado);
-    LedConfirma->setStyleSheet(habilitado ? QStringLiteral("background: rgb(0,192,0); border-radius: 8px;")
-                                          : QStringLiteral("background: rgb(64,64,64); border-radius: 8px;"));
-}
-
 // ------------------------------------------------------------------ confirmation
 
 void TF_PesagemDesossaRetorno::btnConfirmaClick(bool daBalanca)
 {
-    if (prix() && !daBalanca) {
-        if (!aberta()) {
-            MostraMensagemPadrao(tr("É Necessário abrir a pesagem! "), 27, true);
-            return;
-        }
+    switch (estado_.confirmacao(daBalanca)) {
+    case TConfirmacaoRetorno::PedeAbertura:
+        MostraMensagemPadrao(tr("É Necessário abrir a pesagem! "), 27, true);
+        return;
+    case TConfirmacaoRetorno::PedeBalanca: {
         // The scale's answer confirms.
         aquisicao_.Arma();
         aquisicao_.AbreSessao();
         const QByteArray comando(1, static_cast<char>(parametroPeriferico_.ComandoLeituraPrix));
         if (ComPortBalanca.Connected())
             ComPortBalanca.WriteStr(comando);
-        else if (ssClientBalanca.Active())
-            ssClientBalanca.socket().write(comando);
+        else if (ssClientBalanca_.Active())
+            ssClientBalanca_.socket().write(comando);
         return;
     }
-    const bool habilitado = btnConfirma->isEnabled();
+    case TConfirmacaoRetorno::Verifica: break;
+    }
+    const bool registra = estado_.confirmacaoGrava();
     erro_ = false;
     erro_codigo_barras_ = false;
     const bool aceito = verifica();
-    if (habilitado && !Estorno_ && aceito)
+    if (registra && aceito)
         grava();
-    if (habilitado && !Estorno_) {
-        habilitaConfirma(prix());
+    if (registra) {
+        estado_.confirmado();
         aquisicao_.Confirmado();
         aquisicao_.DescartaPeso();
-        for (QLabel* l : {lblPesoBruto, lblPesoLiquido})
-            l->setText(QStringLiteral("0.000"));
-        edtManualID->clear();
-        if (erro_codigo_barras_ || (!edtManualID->isReadOnly() && parametroPeriferico_.TipoLeitor == QLatin1String("L")))
+        mostra();
+        if (erro_codigo_barras_ || (estado_.codigoEditavel() && parametroPeriferico_.TipoLeitor == QLatin1String("L")))
             edtManualID->setFocus();
     }
     ReiniciaLeitura();
@@ -600,15 +605,15 @@ bool TF_PesagemDesossaRetorno::verifica()
         return recusa(tr("Valor Tara (") + FormataMascara(tara, QStringLiteral("###,###,##0.00")) +
                           tr(") não pode ser menor que zero!"),
                       true);
-    if (CodBarra_.isEmpty() || edtManualID->text().trimmed().isEmpty())
+    if (CodBarra_.isEmpty() || estado_.codigo().texto().trimmed().isEmpty())
         return recusa(tr("É necessário informar o Código de Barras!"), true);
-    if (edtProduto->text().trimmed().isEmpty())
+    if (estado_.produto().trimmed().isEmpty())
         return recusa(tr("É necessário informar o Código do Produto!"), true);
-    if (liquido_ <= 0)
+    if (estado_.liquido() <= 0)
         return recusa(tr("Peso Zerado(0)!\rPeso Inválido!!"), false);
     if (const auto excede = TGravacaoRetorno::ExcedePeso(Q_DadosEtiqueta.valorAtual(QStringLiteral("ID_LOTE_ENTRADA")),
                                                          Q_DadosEtiqueta.valorAtual(QStringLiteral("PESO_DESOSSA")).toDouble(),
-                                                         liquido_))
+                                                         estado_.liquido()))
         return recusa(*excede, true);
     return true;
 }
@@ -621,7 +626,7 @@ void TF_PesagemDesossaRetorno::grava()
     e.idOrdemProducao = idOrdemProducao();
     e.idLoteEntradaLido = caixa("ID_LOTE_ENTRADA");
     e.pesoDesossa = caixa("PESO_DESOSSA").toDouble();
-    e.liquido = liquido_;
+    e.liquido = estado_.liquido();
     e.pecas = static_cast<int>(edtPecas->value());
     e.tara = edtTara->value();
     e.nomeTerminal = nomeTerminal_;
@@ -674,8 +679,9 @@ void TF_PesagemDesossaRetorno::grava()
     etq.dataValidade = e.dataValidade.toDateTime();
     etq.idTabelaPcp = e.idTabelaPcp;
     FilaEtiquetas().CriarEtq(etq);
-    lblMensagem->setText(tr("Etiqueta : ") + edtManualID->text() + tr(". Peso Liquido: ") +
-                         FormataMascara(e.liquido, QStringLiteral("0.00")) + tr(", Gravada com Sucesso"));
+    estado_.mostraMensagem(tr("Etiqueta : ") + estado_.codigo().texto() + tr(". Peso Liquido: ") +
+                           FormataMascara(e.liquido, QStringLiteral("0.00")) + tr(", Gravada com Sucesso"));
+    mostra();
     SomOK();
 }
 
@@ -689,17 +695,13 @@ void TF_PesagemDesossaRetorno::ReiniciaLeitura()
     Atualiza_Grids();
     Q_DadosEtiqueta.close();
     AjustaSeparadores();
-    if (edtProduto->isVisible() && !edtProduto->isReadOnly())
+    if (estado_.produtoEditavel())
         edtProduto->setFocus();
     erro_ = false;
     aquisicao_.FechaSessao();
     aquisicao_.Confirmado();
-    liquido_ = 0;
-    lblPesagemDesativada->setVisible(!aberta());
-    for (QLabel* l : {lblPesoBruto, lblTara, lblPesoLiquido})
-        l->setText(QStringLiteral("0.000"));
-    habilitaConfirma(prix());
-    lblAguardando->setVisible(false);
+    estado_.reinicia();
+    mostra();
     if (prix())
         timerAguardando_->start();
     else
@@ -720,13 +722,13 @@ template <typename Acao>
 void TF_PesagemDesossaRetorno::semLeitor(Acao acao)
 {
     FechaLeitor();
-    const bool estavaAberta = aberta();
+    const bool estavaAberta = estado_.aberta();
     if (estavaAberta)
         btnAbrirPesagemClick();
     const auto volta = qScopeGuard([this, estavaAberta] {
         ConectaLeitor();
         ReiniciaLeitura();
-        if (estavaAberta && !aberta())
+        if (estavaAberta && !estado_.aberta())
             btnAbrirPesagemClick();
         Atualiza_Grids();
     });
@@ -789,8 +791,6 @@ void TF_PesagemDesossaRetorno::btnSegundaViaGarraoClick()
 
 void TF_PesagemDesossaRetorno::btnEstornoClick()
 {
-    if (!btnEstorno->isEnabled())
-        return;
     if (cxGrid1->quantidadeLinhas() == 0) {
         MostraMensagemPadrao(tr("ATENÇÃO! Não existe(m) pesagem(s) para esta operação."), 24, true);
         return;
@@ -803,13 +803,13 @@ void TF_PesagemDesossaRetorno::btnEstornoClick()
 
 void TF_PesagemDesossaRetorno::IniciaEstorno()
 {
-    Estorno_ = true;
+    estado_.iniciaEstorno();
     aquisicao_.FechaSessao();
 }
 
 void TF_PesagemDesossaRetorno::TerminaEstorno()
 {
-    Estorno_ = false;
+    estado_.terminaEstorno();
     aquisicao_.AbreSessao();
 }
 
@@ -822,37 +822,43 @@ bool TF_PesagemDesossaRetorno::eventFilter(QObject* watched, QEvent* event)
         return TF_Single_Form5::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);
     const auto mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    // A key presses its button only while the state offers it, as a click would.
     QToolButton* botaoTecla = nullptr;
+    bool disponivel = false;
+    const auto tecla = [&](QToolButton* botao, TBotaoRetorno qual) {
+        botaoTecla = botao;
+        disponivel = estado_.disponivel(qual);
+    };
     std::function<void()> acao;
     switch (k->key()) {
-    case Qt::Key_F1: botaoTecla = btnAbrirPesagem; break;
+    case Qt::Key_F1: tecla(btnAbrirPesagem, TBotaoRetorno::AbrirPesagem); break;
     case Qt::Key_F2:
         acao = [this] { chkManual->setFocus(); };
         if (mods == Qt::ControlModifier)
-            botaoTecla = btnEstorno;
+            tecla(btnEstorno, TBotaoRetorno::Estorno);
         break;
     case Qt::Key_F3:
         if (w == edtProduto)
-            botaoTecla = btnProduto;
+            tecla(btnProduto, TBotaoRetorno::Produto);
         else if (w == edtManualID)
-            botaoTecla = btnCaixa;
+            tecla(btnCaixa, TBotaoRetorno::Caixa);
         break;
-    case Qt::Key_F5: botaoTecla = btnConfirma; break;
+    case Qt::Key_F5: tecla(btnConfirma, TBotaoRetorno::Confirma); break;
     case Qt::Key_F6:
         acao = [this] {
-            chkManual->setChecked(!chkManual->isChecked());
+            estado_.alternaManual();
             chkManualClick();
         };
         break;
     case Qt::Key_F8: acao = [this] { edtTara->setFocus(); }; break;
-    case Qt::Key_F10: botaoTecla = btnSegundaViaGarrao; break;
+    case Qt::Key_F10: tecla(btnSegundaViaGarrao, TBotaoRetorno::SegundaVia); break;
     default: break;
     }
     if (!botaoTecla && !acao)
         return TF_Single_Form5::eventFilter(watched, event);
     if (acao)
         ExecutaProtegido(acao);
-    if (botaoTecla && botaoTecla->isVisible() && botaoTecla->isEnabled())
+    if (botaoTecla && disponivel)
         botaoTecla->click();
     return true;
 }

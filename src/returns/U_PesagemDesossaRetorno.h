@@ -7,10 +7,14 @@
 //
 // The weighing screen opens it modally with its own devices closed; this
 // screen opens the same scale and reader while it shows.
+//
+// What the screen shows is a TEstadoRetorno: the handlers decide from it and
+// change it, and mostra() writes it to the controls.
 
 #include "AquisicaoPeso.h"
 #include "C_Form5.h"
 #include "ComPort.h"
+#include "EstadoRetorno.h"
 #include "Query.h"
 #include "Rotinas.h"
 #include "U_RotinaBalanca.h"
@@ -42,6 +46,32 @@ public:
                              QWidget* parent = nullptr);
     ~TF_PesagemDesossaRetorno() override;
 
+    // For the reversal dialog: the order, the line's company, the terminal's
+    // devices, the code completion of typed codes.
+    QVariant idOrdemProducao() const;
+    QVariant codigoEmpresa() const;
+    const TParametrizacaoPeriferico& parametroPeriferico() const { return parametroPeriferico_; }
+    QString CompletaCodigo(const QString& codigo, bool digitado);
+    // A reversal is under way (no confirmation), and has ended (readings go on).
+    void IniciaEstorno();
+    void TerminaEstorno();
+    // The order's returns read again.
+    void Atualiza_Grids();
+
+    // One scale frame read: whether it was shown (the weighing is open and
+    // nothing confirmed it already).
+    bool LeituraGenerica(const QString& frame);
+    // A code from the reader.
+    void DataPacketLeitorPacket(const QString& codigo);
+    // The network scale (tests drive their scale simulator through it).
+    TClientSocket& ssClientBalanca() { return ssClientBalanca_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int resultado) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QToolButton* btnAbrirPesagem;
     QToolButton* btnEstorno;
     QToolButton* btnSegundaViaGarrao;
@@ -66,34 +96,10 @@ public:
     TGradeDados* cxGrid1;
     TComPort ComPortBalanca;
     TComDataPacket ComDataPacketBalanca;
-    TClientSocket ssClientBalanca;
+    TClientSocket ssClientBalanca_;
     TComPort ComPortLeitor;
     TComDataPacket DataPacketLeitor;
 
-    // For the reversal dialog: the order, the line's company, the terminal's
-    // devices, the code completion of typed codes.
-    QVariant idOrdemProducao() const;
-    QVariant codigoEmpresa() const;
-    const TParametrizacaoPeriferico& parametroPeriferico() const { return parametroPeriferico_; }
-    QString CompletaCodigo(const QString& codigo, bool digitado);
-    // A reversal is under way (no confirmation), and has ended (readings go on).
-    void IniciaEstorno();
-    void TerminaEstorno();
-    // The order's returns read again.
-    void Atualiza_Grids();
-
-    // One scale frame read: whether it was shown (the weighing is open and
-    // nothing confirmed it already).
-    bool LeituraGenerica(const QString& frame);
-    // A code from the reader.
-    void DataPacketLeitorPacket(const QString& codigo);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int resultado) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void FormShow();
     // A frame of the serial splitter (porPacote) or the socket, read after the configured pause.
     void recebeQuadro(const QString& frame, bool porPacote);
@@ -104,8 +110,10 @@ private:
     void ConectaLeitor();
     void FechaLeitor();
     void ConfiguraBalanca();
+    // The weighing closed, what it read dropped.
     void mostraFechada();
     void btnAbrirPesagemClick();
+    // The serial reader follows "<F6>Etiqueta:" (closed while codes are typed).
     void chkManualClick();
     void edtManualIDExit();
     void edtProdutoExit();
@@ -124,24 +132,21 @@ private:
     template <typename Acao> void semLeitor(Acao acao);
     bool PermiteSegundaVia(const QString& usuario) const;
     bool prix() const { return parametroPeriferico_.protocoloBalancaPrix == 1; }
-    bool aberta() const;
-    void habilitaConfirma(bool habilitado);
-    void mostraPeso(double bruto, double tara, double liquido);
     void SomOK();
+    // The state on the controls, their signals blocked.
+    void mostra();
 
     ContextoEntradaProducao& contexto_;
     const TBalancaRetorno balanca_;
     TParametrizacaoPeriferico parametroPeriferico_;
     TBalanca objBalanca;
     TAquisicaoPeso aquisicao_;  // Pesando, Nova_Pesagem and the weight taken
-    bool Estorno_ = false;
+    TEstadoRetorno estado_;
     bool erro_ = false;
     bool erro_codigo_barras_ = false;
     bool erroEtiqueta_ = false;
     QString CodBarra_;
-    QString verificado_;  // the code in the field that was last looked up
     QString nomeTerminal_;
-    double liquido_ = 0;  // the current net weight
     bool mostrada_ = false;
     QTimer* timerAguardando_;
     Query Q_PesagemRetorno;

@@ -3,6 +3,7 @@
 #include "Apresentador.h"
 #include "GradeDados.h"
 #include "GravacaoRetorno.h"
+#include "MostraControles.h"
 #include "Portas.h"
 #include "SqlRetorno.h"
 #include "U_ImpressaoEtiquetasMensagem.h"
@@ -84,18 +85,23 @@ TF_PesagemDesossaRetornoEstorno::TF_PesagemDesossaRetornoEstorno(TF_PesagemDesos
 
     F_Mensagem = new TF_ImpressaoEtiquetasMensagem(this);
     Q_DadosEtiqueta.sql() = sqlretorno::RetornosOrdem;
-    ConectaProtegido(rdbEntradaLeitor, &QRadioButton::clicked, this, [this] { rdbEntradaLeitorClick(); });
-    ConectaProtegido(rdbEntradaManual, &QRadioButton::clicked, this, [this] { rdbEntradaManualClick(); });
+    ConectaProtegido(rdbEntradaLeitor, &QRadioButton::clicked, this,
+                     [this] { escolheEntrada(TEntradaEstorno::Leitor); });
+    ConectaProtegido(rdbEntradaManual, &QRadioButton::clicked, this,
+                     [this] { escolheEntrada(TEntradaEstorno::Manual); });
     ConectaProtegido(rdbUltimaPesagem, &QRadioButton::clicked, this, [this] { rdbUltimaPesagemClick(); });
     ConectaProtegido(rdbEtiqueta, &QRadioButton::clicked, this, [this] { rdbEtiquetaClick(); });
     ConectaProtegido(btnPesquisar, &QToolButton::clicked, this, [this] {
-        verificado_.clear();
+        estado_.etiqueta().esqueceConsulta();
         edtEtiquetaExit();
     });
-    connect(edtEtiqueta, &QLineEdit::textEdited, this, [this] { verificado_.clear(); });
+    // The box number as the operator changes it (the dialog writes it with its signals blocked).
+    connect(edtEtiqueta, &QLineEdit::textChanged, this,
+            [this](const QString& texto) { estado_.etiqueta().digita(texto); });
     ConectaSaida(edtEtiqueta, this, [this] { edtEtiquetaExit(); });
     ConectaProtegido(&DataPacketLeitor, &TComDataPacket::packet, this,
                      [this](const QString& texto) { DataPacketLeitorPacket(texto); });
+    mostra();
 }
 
 TF_PesagemDesossaRetornoEstorno::~TF_PesagemDesossaRetornoEstorno()
@@ -115,19 +121,11 @@ void TF_PesagemDesossaRetornoEstorno::showEvent(QShowEvent* event)
         return;
     mostrado_ = true;
     ExecutaProtegido([this] {
-        const bool leitor = retorno_.parametroPeriferico().TipoLeitor != QLatin1String("L");
-        rdbEntradaLeitor->setEnabled(leitor);
-        if (leitor) {
-            rdbEntradaLeitor->setChecked(true);
-            rdbEntradaLeitor->setFocus();
-            rdbEntradaLeitorClick();
-        } else {
-            rdbEntradaManual->setChecked(true);
-            rdbEntradaManual->setFocus();
-            rdbEntradaManualClick();
-        }
+        estado_.inicia(retorno_.parametroPeriferico().TipoLeitor == QLatin1String("L"));
+        mostra();
+        (estado_.leitorHabilitado() ? rdbEntradaLeitor : rdbEntradaManual)->setFocus();
+        rdbUltimaPesagemClick();
         ConectaLeitor();
-        CodBarra_.clear();
     });
 }
 
@@ -145,45 +143,24 @@ void TF_PesagemDesossaRetornoEstorno::done(int resultado)
     TFilter5::done(resultado);
 }
 
-void TF_PesagemDesossaRetornoEstorno::rdbEntradaLeitorClick()
+void TF_PesagemDesossaRetornoEstorno::escolheEntrada(TEntradaEstorno entrada)
 {
-    edtEtiqueta->clear();
-    edtEtiqueta->setReadOnly(true);
-    SpeedButton2->setEnabled(false);
-    rdbUltimaPesagem->setEnabled(false);
-    rdbEtiqueta->setEnabled(false);
-    rdbUltimaPesagem->setChecked(true);
-    rdbUltimaPesagemClick();
-}
-
-void TF_PesagemDesossaRetornoEstorno::rdbEntradaManualClick()
-{
-    edtEtiqueta->setReadOnly(false);
-    SpeedButton2->setEnabled(false);
-    rdbUltimaPesagem->setEnabled(true);
-    rdbEtiqueta->setEnabled(true);
-    rdbUltimaPesagem->setChecked(true);
+    estado_.escolheEntrada(entrada);
     rdbUltimaPesagemClick();
 }
 
 void TF_PesagemDesossaRetornoEstorno::rdbUltimaPesagemClick()
 {
-    edtEtiqueta->setReadOnly(true);
-    edtEtiqueta->setStyleSheet(QStringLiteral("background: palette(button);"));
-    btnPesquisar->setEnabled(false);
-    edtEtiqueta->setText(LocalizaRetorno());
+    estado_.escolheUltimaPesagem();
+    estado_.etiqueta().escreve(LocalizaRetorno());
+    mostra();
 }
 
 void TF_PesagemDesossaRetornoEstorno::rdbEtiquetaClick()
 {
-    edtEtiqueta->clear();
+    estado_.escolheEtiqueta();
     Q_DadosEtiqueta.close();
-    mostraDetalhes();
-    SpeedButton2->setEnabled(false);
-    const bool manual = rdbEntradaManual->isChecked();
-    edtEtiqueta->setReadOnly(!manual);
-    edtEtiqueta->setStyleSheet(manual ? QStringLiteral("background: white;") : QStringLiteral("background: palette(button);"));
-    btnPesquisar->setEnabled(manual);
+    mostra();
     edtEtiqueta->setFocus();
 }
 
@@ -193,9 +170,8 @@ void TF_PesagemDesossaRetornoEstorno::DataPacketLeitorPacket(const QString& text
     if (codigo.isEmpty())
         return;
     const TRepousoLeitor repouso(ComPortLeitor, DataPacketLeitor);
-    CodBarra_ = codigo;
-    edtEtiqueta->setText(codigo);
-    verificado_.clear();
+    estado_.etiqueta().digita(codigo);
+    mostra();
     edtEtiquetaExit();
     focusNextChild();
 }
@@ -203,12 +179,13 @@ void TF_PesagemDesossaRetornoEstorno::DataPacketLeitorPacket(const QString& text
 void TF_PesagemDesossaRetornoEstorno::edtEtiquetaExit()
 {
     // A box number is looked up once: leaving the field again after its message looks up nothing.
-    const QString codigo = edtEtiqueta->text().trimmed();
-    if (codigo.isEmpty() || edtEtiqueta->text() == verificado_)
+    TCodigoConsultado& etiqueta = estado_.etiqueta();
+    if (!etiqueta.pendente())
         return;
-    edtEtiqueta->setText(retorno_.CompletaCodigo(codigo, rdbEntradaManual->isChecked()));
-    verificado_ = edtEtiqueta->text();
-    LocalizaRetorno(edtEtiqueta->text());
+    const bool digitada = estado_.entrada() == TEntradaEstorno::Manual;
+    etiqueta.consultado(retorno_.CompletaCodigo(etiqueta.texto().trimmed(), digitada));
+    mostra();
+    LocalizaRetorno(etiqueta.texto());
 }
 
 QString TF_PesagemDesossaRetornoEstorno::LocalizaRetorno(const QString& numeroCaixa)
@@ -218,37 +195,51 @@ QString TF_PesagemDesossaRetornoEstorno::LocalizaRetorno(const QString& numeroCa
     Q_DadosEtiqueta.open();
     const bool achou = !Q_DadosEtiqueta.isEmpty() &&
                        (numeroCaixa.isEmpty() || Q_DadosEtiqueta.locate(QStringLiteral("NUMERO_CAIXA"), numeroCaixa));
-    SpeedButton2->setEnabled(achou);
+    estado_.encontrado(achou);
     if (!achou) {
         Q_DadosEtiqueta.close();
-        mostraDetalhes();
+        mostra();
         F_Mensagem->Informa(tr("Número de Etiqueta inexistente ou não foi lida na Conferência de Abate !"));
         return {};
     }
-    mostraDetalhes();
+    mostra();
     return Q_DadosEtiqueta.fieldByName(QStringLiteral("NUMERO_CAIXA")).asString();
 }
 
-void TF_PesagemDesossaRetornoEstorno::mostraDetalhes()
+void TF_PesagemDesossaRetornoEstorno::mostra()
 {
+    rdbEntradaLeitor->setEnabled(estado_.leitorHabilitado());
+    MostraMarca(estado_.entrada() == TEntradaEstorno::Leitor ? rdbEntradaLeitor : rdbEntradaManual, true);
+    for (QRadioButton* r : {rdbUltimaPesagem, rdbEtiqueta})
+        r->setEnabled(estado_.escolhasHabilitadas());
+    MostraMarca(estado_.escolha() == TEscolhaEstorno::UltimaPesagem ? rdbUltimaPesagem : rdbEtiqueta, true);
+    MostraTexto(edtEtiqueta, estado_.etiqueta().texto());
+    const bool editavel = estado_.etiquetaEditavel();
+    edtEtiqueta->setReadOnly(!editavel);
+    MostraEstilo(edtEtiqueta,
+                 editavel ? QStringLiteral("background: white;") : QStringLiteral("background: palette(button);"));
+    btnPesquisar->setEnabled(editavel);
+    SpeedButton2->setEnabled(estado_.okHabilitado());
+
+    // The return found.
     const auto campo = [this](const char* nome) {
         return Q_DadosEtiqueta.active() ? Q_DadosEtiqueta.valorAtual(QLatin1String(nome)) : QVariant();
     };
-    lblProduto->setText(campo("DESCRICAO_PRODUTO").toString());
-    lblDataProducao->setText(FormataMascara(campo("DATA_PRODUCAO"), QStringLiteral("dd/mm/yyyy")));
-    lblDataValidade->setText(FormataMascara(campo("DATA_VALIDADE"), QStringLiteral("dd/mm/yyyy")));
-    lblPecas->setText(FormataMascara(campo("QTDE_PECAS_RETORNO"), QStringLiteral("##,###,##0")));
-    lblPeso->setText(FormataMascara(campo("PESO_RETORNO"), QStringLiteral("##,###,##0.000")));
+    MostraTexto(lblProduto, campo("DESCRICAO_PRODUTO").toString());
+    MostraTexto(lblDataProducao, FormataMascara(campo("DATA_PRODUCAO"), QStringLiteral("dd/mm/yyyy")));
+    MostraTexto(lblDataValidade, FormataMascara(campo("DATA_VALIDADE"), QStringLiteral("dd/mm/yyyy")));
+    MostraTexto(lblPecas, FormataMascara(campo("QTDE_PECAS_RETORNO"), QStringLiteral("##,###,##0")));
+    MostraTexto(lblPeso, FormataMascara(campo("PESO_RETORNO"), QStringLiteral("##,###,##0.000")));
 }
 
 void TF_PesagemDesossaRetornoEstorno::SpeedButton2Click()
 {
-    if (!SpeedButton2->isEnabled())
+    if (!estado_.okHabilitado())
         return;
     // No confirmation on the return screen while a reversal runs, and readings go on however it ends.
     retorno_.IniciaEstorno();
     const auto termina = qScopeGuard([this] { retorno_.TerminaEstorno(); });
-    const QString numero = edtEtiqueta->text().trimmed();
+    const QString numero = estado_.etiqueta().texto().trimmed();
     if (numero.isEmpty()) {
         MostraMensagem(tr("Operação não permitida! Etiqueta não informada!"), 20);
     } else if (!LocalizaRetorno(numero).isEmpty()) {
@@ -285,12 +276,12 @@ void TF_PesagemDesossaRetornoEstorno::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_F2:
-        if (rdbUltimaPesagem->isEnabled())
-            rdbUltimaPesagem->click();
+        if (estado_.escolhasHabilitadas())
+            ExecutaProtegido([this] { rdbUltimaPesagemClick(); });
         return;
     case Qt::Key_F3:
-        if (rdbEtiqueta->isEnabled())
-            rdbEtiqueta->click();
+        if (estado_.escolhasHabilitadas())
+            ExecutaProtegido([this] { rdbEtiquetaClick(); });
         return;
     case Qt::Key_F4: SpeedButton1->click(); return;
     case Qt::Key_F5: SpeedButton2->click(); return;

@@ -3,9 +3,11 @@
 // the order's newest return or names the box it made (read with this
 // dialog's own reader, or typed); OK removes the return and its box while the
 // box is still in stock and not cancelled.
+// What the dialog shows is a TEstadoEstornoRetorno, written by mostra().
 
 #include "C_Form5.h"
 #include "ComPort.h"
+#include "EstadoRetorno.h"
 #include "Query.h"
 
 class QLabel;
@@ -23,6 +25,18 @@ public:
     TF_PesagemDesossaRetornoEstorno(TF_PesagemDesossaRetorno& retorno, QWidget* parent = nullptr);
     ~TF_PesagemDesossaRetornoEstorno() override;
 
+    // A code from the reader.
+    void DataPacketLeitorPacket(const QString& texto);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int resultado) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The entry choice that has the focus shows its caption in red.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void SpeedButton2Click() override;
+
+private:
     QToolButton* SpeedButton3;  // "<F8> Con&figurar"
     QRadioButton* rdbEntradaLeitor;
     QRadioButton* rdbEntradaManual;
@@ -39,20 +53,8 @@ public:
     TComPort ComPortLeitor;
     TComDataPacket DataPacketLeitor;
 
-    // A code from the reader.
-    void DataPacketLeitorPacket(const QString& texto);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int resultado) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    // The entry choice that has the focus shows its caption in red.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void SpeedButton2Click() override;
-
-private:
-    void rdbEntradaLeitorClick();
-    void rdbEntradaManualClick();
+    // An entry form chosen, then the newest return taken.
+    void escolheEntrada(TEntradaEstorno entrada);
     void rdbUltimaPesagemClick();
     void rdbEtiquetaClick();
     void edtEtiquetaExit();
@@ -60,14 +62,14 @@ private:
     // return that made the box; the box number of the return found, empty
     // when none (told).
     QString LocalizaRetorno(const QString& numeroCaixa = {});
-    void mostraDetalhes();
+    // The state and the return found on the controls, their signals blocked.
+    void mostra();
     void ConectaLeitor();
     bool serial() const;
 
     TF_PesagemDesossaRetorno& retorno_;
     Query Q_DadosEtiqueta;
-    QString CodBarra_;
-    QString verificado_;  // the box number in the field that was last looked up
+    TEstadoEstornoRetorno estado_;
     bool mostrado_ = false;
 };
 

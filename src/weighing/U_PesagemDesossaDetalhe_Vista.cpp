@@ -6,6 +6,7 @@
 
 #include "GradeDados.h"
 #include "HabilitaControles.h"
+#include "MostraControles.h"
 #include "NumEdit.h"
 #include "U_PesagemDesossaLeituraEtiqueta.h"
 
@@ -37,38 +38,12 @@ QString corPeso(TCorPeso cor)
     return QStringLiteral("red");
 }
 
-void texto(QLabel* rotulo, const QString& t)
-{
-    if (rotulo->text() != t)
-        rotulo->setText(t);
-}
-
-void texto(QLineEdit* edit, const QString& t)
-{
-    if (edit->text() != t) {
-        const QSignalBlocker bloqueio(edit);
-        edit->setText(t);
-    }
-}
-
 void valor(TNumEdit* edit, double v)
 {
     if (edit->value() != v || edit->text().isEmpty()) {
         const QSignalBlocker bloqueio(edit);
         edit->setValue(v);
     }
-}
-
-void marca(QAbstractButton* botao, bool marcado)
-{
-    const QSignalBlocker bloqueio(botao);
-    botao->setChecked(marcado);
-}
-
-void estilo(QWidget* w, const QString& folha)
-{
-    if (w->styleSheet() != folha)
-        w->setStyleSheet(folha);
 }
 
 // A look-up combo on the item whose key is the session's choice (none when it has none).
@@ -139,9 +114,9 @@ void TF_PesagemDesossaDetalhe::montaGrade()
 void TF_PesagemDesossaDetalhe::mostraPeso()
 {
     const TTelaPesagem& t = sessao_->tela();
-    texto(Label8, t.bruto);
-    texto(Label19, t.tara);
-    texto(Label22, t.liquido);
+    MostraTexto(Label8, t.bruto);
+    MostraTexto(Label19, t.tara);
+    MostraTexto(Label22, t.liquido);
     const QString cor = corPeso(t.corLiquido);
     if (cor != corLiquido_) {
         corLiquido_ = cor;
@@ -167,43 +142,43 @@ void TF_PesagemDesossaDetalhe::mostra()
     // Order and terminal.
     lblTerminal->setVisible(t.terminalVisivel);
     lblAliasTerminal->setVisible(t.terminalVisivel);
-    texto(lblAliasTerminal, t.aliasTerminal);
-    texto(txtOrdemProducao, t.tabelaOrdem);
+    MostraTexto(lblAliasTerminal, t.aliasTerminal);
+    MostraTexto(txtOrdemProducao, t.tabelaOrdem);
     escolhe(cmbOrdemProducao, t.ordem);
 
     // Entry form and scale.
     if (t.forma >= 0 && t.forma < 4)
-        marca(rbFormaEntrada[t.forma], true);
+        MostraMarca(rbFormaEntrada[t.forma], true);
     cxRadioGroup1->setVisible(t.formasVisiveis);
     lblFormaEntrada->setVisible(t.formasVisiveis);
     rbFormaEntrada[feManual]->setEnabled(t.manualPermitido);
     cmbBalanca->setVisible(t.balancaVisivel);
     lblBalanca->setVisible(t.balancaVisivel);
     cmbBalanca->setEnabled(t.balancaHabilitada);
-    estilo(cmbBalanca, t.balancaHabilitada ? QStringLiteral("QComboBox { background: palette(base); }")
-                                           : QStringLiteral("QComboBox { background: palette(button); }"));
+    MostraEstilo(cmbBalanca, t.balancaHabilitada ? QStringLiteral("QComboBox { background: palette(base); }")
+                                                 : QStringLiteral("QComboBox { background: palette(button); }"));
     {
         const QSignalBlocker bloqueio(cmbBalanca);
         cmbBalanca->setCurrentIndex(t.balanca.isValid() ? cmbBalanca->findData(t.balanca) : -1);
     }
     CheckBox1->setVisible(t.automaticaVisivel);
     CheckBox1->setEnabled(t.automaticaHabilitada);
-    marca(CheckBox1, t.automatica);
+    MostraMarca(CheckBox1, t.automatica);
     ChkPesagemManual->setVisible(t.pesagemManualVisivel);
-    marca(ChkPesagemManual, t.pesagemManual);
+    MostraMarca(ChkPesagemManual, t.pesagemManual);
     lblAguardando->setVisible(t.aguardandoVisivel);
 
     // Product, lot, species, number, address.
-    texto(Edit3, t.produto);
+    MostraTexto(Edit3, t.produto);
     Edit3->setReadOnly(t.produtoSomenteLeitura);
-    estilo(Edit3, t.produtoCinza ? QStringLiteral("background: rgb(240,240,240);") : QString());
+    MostraEstilo(Edit3, t.produtoCinza ? QStringLiteral("background: rgb(240,240,240);") : QString());
     btnBuscaProduto->setEnabled(t.buscaProdutoHabilitada);
-    texto(Label13, t.descricaoProduto);
-    texto(Edit4, t.lote);
+    MostraTexto(Label13, t.descricaoProduto);
+    MostraTexto(Edit4, t.lote);
     Edit4->setEnabled(t.loteHabilitado);
     Edit4->setReadOnly(t.loteSomenteLeitura);
     btnBuscaLote->setEnabled(t.buscaLoteHabilitada);
-    texto(lblDescricaoLote, t.descricaoLote);
+    MostraTexto(lblDescricaoLote, t.descricaoLote);
     btnF11->setEnabled(t.f11Habilitado);
     pnlEspecie->setVisible(t.especieVisivel);
     for (QComboBox* c : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3})
@@ -211,23 +186,23 @@ void TF_PesagemDesossaDetalhe::mostra()
     escolhe(DBLookupComboBox1, t.especie);
     escolhe(DBLookupComboBox2, t.tipificacao);
     escolhe(DBLookupComboBox3, t.qualidade);
-    texto(edtNumero, QString::number(sessao_->numeroCarcaca()));
+    MostraTexto(edtNumero, QString::number(sessao_->numeroCarcaca()));
     pnlEnderecamento->setVisible(t.enderecamentoVisivel);
     escolhe(DBLookupComboBox4, t.endereco);
 
     // Label reading.
     pnlEtiqueta->setVisible(t.etiquetaVisivel);
     CheckBox2->setVisible(t.leituraManualVisivel);
-    marca(CheckBox2, t.leituraManual);
-    texto(Edit6, t.etiqueta);
+    MostraMarca(CheckBox2, t.leituraManual);
+    MostraTexto(Edit6, t.etiqueta);
     Edit6->setEnabled(t.etiquetaHabilitada);
-    estilo(Edit6, t.leituraManual ? QString() : QStringLiteral("background: rgb(240,240,240);"));
+    MostraEstilo(Edit6, t.leituraManual ? QString() : QStringLiteral("background: rgb(240,240,240);"));
     B_ConfLeitor->setVisible(t.confLeitorVisivel);
     btnOp->setVisible(t.opVisivel);
     pnlMensagem->setVisible(t.mensagemVisivel);
     lblSemConexao->setVisible(t.semConexao);
-    texto(lblSemConexao, ConexaoPerdida::Mensagem());
-    texto(lblMensagem, t.mensagem);
+    MostraTexto(lblSemConexao, ConexaoPerdida::Mensagem());
+    MostraTexto(lblMensagem, t.mensagem);
     if (t.progressoVisivel) {
         ProgressBarProgressoValidacao->setRange(1, std::max(1, t.progressoMaximo));
         ProgressBarProgressoValidacao->setValue(std::min(t.progressoValor, std::max(1, t.progressoMaximo)));
@@ -240,7 +215,7 @@ void TF_PesagemDesossaDetalhe::mostra()
     pnlPeso->setVisible(t.pesoVisivel);
     b_Liga->setVisible(t.ligaVisivel);
     b_Liga->setEnabled(t.ligaHabilitada);
-    marca(b_Liga, t.ligada);
+    MostraMarca(b_Liga, t.ligada);
     Edit2->setReadOnly(t.pesoSomenteLeitura);
     Label28->setVisible(t.confirmadoVisivel);
     pnlQtdManual->setVisible(t.quantidadeVisivel);
@@ -254,7 +229,7 @@ void TF_PesagemDesossaDetalhe::mostra()
     valor(NumEdit1, taras.carretilha);
     pnlGancheira->setVisible(!t.recipienteVisivel);
     cbGancheira->setEnabled(t.gancheiraHabilitada);
-    marca(cbGancheira, t.gancheira);
+    MostraMarca(cbGancheira, t.gancheira);
     SpinGancheira->setEnabled(t.contadorHabilitado);
     {
         const QSignalBlocker bloqueio(SpinGancheira);
@@ -265,7 +240,7 @@ void TF_PesagemDesossaDetalhe::mostra()
     edtTaraGancheira->setVisible(t.taraGancheiraVisivel);
     edtTaraGancheira->setEnabled(t.taraGancheiraHabilitada);
     valor(edtTaraGancheira, taras.gancheira);
-    marca(cbBalancim, t.balancim);
+    MostraMarca(cbBalancim, t.balancim);
     edtTaraBalancim->setVisible(t.taraBalancimVisivel);
     valor(edtTaraBalancim, taras.balancim);
     pnlRecipiente->setVisible(t.recipienteVisivel);
@@ -274,16 +249,16 @@ void TF_PesagemDesossaDetalhe::mostra()
         const QSignalBlocker bloqueio(edtVaras);
         edtVaras->setValue(taras.varas);
     }
-    texto(lblPesoRecipiente, t.pesoRecipiente);
-    texto(lblTotalVaras, t.totalVaras);
-    texto(lblTaraRecipiente, t.taraRecipiente);
+    MostraTexto(lblPesoRecipiente, t.pesoRecipiente);
+    MostraTexto(lblTotalVaras, t.totalVaras);
+    MostraTexto(lblTaraRecipiente, t.taraRecipiente);
 
     // Keys.
     SpeedButton10->setEnabled(t.f1Habilitado);
     SpeedButton10->setText(t.f1Encerra ? tr("F1-E&ncerrar") : tr("F1-&Abrir"));
     // Disabled, it takes the screen's grey like every other key.
-    estilo(SpeedButton10, QStringLiteral("QToolButton:enabled { color: %1; }")
-                              .arg(t.f1Encerra ? QStringLiteral("red") : QStringLiteral("green")));
+    MostraEstilo(SpeedButton10, QStringLiteral("QToolButton:enabled { color: %1; }")
+                                    .arg(t.f1Encerra ? QStringLiteral("red") : QStringLiteral("green")));
     btnF10->setEnabled(t.f10Habilitado);
     btnRetornar->setVisible(t.retornarVisivel);
     btnRetornar->setEnabled(t.retornarVisivel);
@@ -295,26 +270,26 @@ void TF_PesagemDesossaDetalhe::mostra()
     const TTotaisPesagem& total = sessao_->totais();
     const char* const Qtde = "0000";
     const char* const Peso = "##,###,##0.00";
-    texto(lblQtdeRegistradaOP, mascara(total.qtdeRegistradoOP, Qtde));
-    texto(lblPesoRegistradoOP, mascara(total.pesoRegistradoOP, Peso));
-    texto(lblQtdeRestanteOP, mascara(total.qtdeRestanteOP, Qtde));
-    texto(lblPesoRestanteOP, mascara(total.pesoRestanteOP, Peso));
-    texto(lblQtdeRegistradaDia, mascara(total.qtdeRegistradoDia, Qtde));
-    texto(lblPesoRegistradoDia, mascara(total.pesoRegistradoDia, Peso));
-    texto(lblQtdeRestanteDia, mascara(total.qtdeRestanteDia, Qtde));
-    texto(lblPesoRestanteDia, mascara(total.pesoRestanteDia, Peso));
-    texto(lblQtdeRegistradaProduto, mascara(total.qtdeRegistradoProduto, Qtde));
-    texto(lblPesoRegistradoProduto, mascara(total.pesoRegistradoProduto, Peso));
-    texto(lblQtdeRestanteProduto, mascara(total.qtdeRestanteProduto, Qtde));
-    texto(lblPesoRestanteProduto, mascara(total.pesoRestanteProduto, Peso));
+    MostraTexto(lblQtdeRegistradaOP, mascara(total.qtdeRegistradoOP, Qtde));
+    MostraTexto(lblPesoRegistradoOP, mascara(total.pesoRegistradoOP, Peso));
+    MostraTexto(lblQtdeRestanteOP, mascara(total.qtdeRestanteOP, Qtde));
+    MostraTexto(lblPesoRestanteOP, mascara(total.pesoRestanteOP, Peso));
+    MostraTexto(lblQtdeRegistradaDia, mascara(total.qtdeRegistradoDia, Qtde));
+    MostraTexto(lblPesoRegistradoDia, mascara(total.pesoRegistradoDia, Peso));
+    MostraTexto(lblQtdeRestanteDia, mascara(total.qtdeRestanteDia, Qtde));
+    MostraTexto(lblPesoRestanteDia, mascara(total.pesoRestanteDia, Peso));
+    MostraTexto(lblQtdeRegistradaProduto, mascara(total.qtdeRegistradoProduto, Qtde));
+    MostraTexto(lblPesoRegistradoProduto, mascara(total.pesoRegistradoProduto, Peso));
+    MostraTexto(lblQtdeRestanteProduto, mascara(total.qtdeRestanteProduto, Qtde));
+    MostraTexto(lblPesoRestanteProduto, mascara(total.pesoRestanteProduto, Peso));
     pnlTotalOP->setVisible(total.opVisivel);
     pnlTotalDia->setVisible(total.diaVisivel);
     lblQtdeRegistradaProduto->setVisible(total.qtdeProdutoVisivel);
     lblQtdeRestanteProduto->setVisible(total.qtdeProdutoVisivel);
     for (QLabel* u : {lblUnidadeOP, lblUnidadeDia})
-        texto(u, QStringLiteral("KG"));
-    texto(lblUnidadeProduto, total.unidadeProduto);
-    texto(lblUnidadeProduto2, total.unidadeProduto);
+        MostraTexto(u, QStringLiteral("KG"));
+    MostraTexto(lblUnidadeProduto, total.unidadeProduto);
+    MostraTexto(lblUnidadeProduto2, total.unidadeProduto);
 
     // A closed raw-material lot: every input disabled but "&Sair".
     if (t.bloqueada) {

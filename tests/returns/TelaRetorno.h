@@ -14,6 +14,8 @@
 #include <QToolButton>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace talvo {
 // The label queue's end (U_GeraEtiquetaProducao.h, whose label record shares
@@ -22,6 +24,16 @@ void EncerraFilaEtiquetas();
 } // namespace talvo
 
 namespace talvo::test {
+
+// A control of a screen or dialog, found by its name; a test without it fails there.
+template <typename Controle>
+Controle* controle(const QObject& janela, const char* nome)
+{
+    auto* c = janela.findChild<Controle*>(QLatin1String(nome));
+    if (!c)
+        throw std::logic_error(std::string("no control ") + nome + " on " + janela.objectName().toStdString());
+    return c;
+}
 
 class TelaRetornoTest : public TelaPesagemTest {
 protected:
@@ -55,7 +67,7 @@ protected:
             tela->show();
             tela->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(tela));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return tela->ssClientBalanca.Active(); }, Prazo));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return tela->ssClientBalanca().Active(); }, Prazo));
             dialogos.vistos.clear();
             corpo(*tela);
             retorno_ = nullptr;
@@ -81,8 +93,8 @@ protected:
     // Asks the scale for the next frame of its script and waits until the return screen read it.
     bool quadroRetorno()
     {
-        QSignalSpy lidos(&retorno_->ssClientBalanca, &TClientSocket::lido);
-        QTcpSocket& socket = retorno_->ssClientBalanca.socket();
+        QSignalSpy lidos(&retorno_->ssClientBalanca(), &TClientSocket::lido);
+        QTcpSocket& socket = retorno_->ssClientBalanca().socket();
         if (socket.state() != QAbstractSocket::ConnectedState)
             return false;
         socket.write(QByteArray(1, PedidoQuadro));
@@ -92,8 +104,8 @@ protected:
     // The operator opens the weighing (F1) and the reader reads a box.
     void abrePesagem(TF_PesagemDesossaRetorno& tela)
     {
-        QTest::keyClick(tela.edtTara, Qt::Key_F1);
-        EXPECT_EQ(tela.btnAbrirPesagem->text(), QStringLiteral("F1-E&ncerrar Pesagem"));
+        QTest::keyClick(controle<TNumEdit>(tela, "edtTara"), Qt::Key_F1);
+        EXPECT_EQ(controle<QToolButton>(tela, "btnAbrirPesagem")->text(), QStringLiteral("F1-E&ncerrar Pesagem"));
     }
     // The returns of box 27 as "net:pieces" (their new boxes' net), oldest first.
     std::vector<std::string> retornos27() const

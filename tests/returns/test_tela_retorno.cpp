@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace talvo::test {
@@ -43,14 +45,15 @@ class TelaRetornoConfirma : public TelaRetornoTest {};
 TEST_F(TelaRetornoConfirma, AStableWeightBecomesANewBoxWithItsLabelAndTheNextNeedsTheScaleEmptied)
 {
     naTelaRetorno(QStringLiteral("4,4,0,4"), [&](TF_PesagemDesossaRetorno& tela) {
-        tela.edtTara->setValue(0.5);
+        auto* confirma = controle<QToolButton>(tela, "btnConfirma");
+        controle<TNumEdit>(tela, "edtTara")->setValue(0.5);
         abrePesagem(tela);
         tela.DataPacketLeitorPacket(QStringLiteral("00012027"));
         ASSERT_TRUE(quadroRetorno());
-        EXPECT_EQ(tela.lblPesoBruto->text(), QStringLiteral("4.000"));
-        EXPECT_EQ(tela.lblTara->text(), QStringLiteral("-0.500"));
-        EXPECT_EQ(tela.lblPesoLiquido->text(), QStringLiteral("3.500"));
-        ASSERT_TRUE(tela.btnConfirma->isEnabled());
+        EXPECT_EQ(controle<QLabel>(tela, "lblPesoBruto")->text(), QStringLiteral("4.000"));
+        EXPECT_EQ(controle<QLabel>(tela, "lblTara")->text(), QStringLiteral("-0.500"));
+        EXPECT_EQ(controle<QLabel>(tela, "lblPesoLiquido")->text(), QStringLiteral("3.500"));
+        ASSERT_TRUE(confirma->isEnabled());
         fotografa(tela, QStringLiteral("TF_PesagemDesossaRetorno.png"));
         QTest::keyClick(&tela, Qt::Key_F5);
         EXPECT_EQ(retornos27(), (std::vector<std::string>{"3.500:3.500"}));
@@ -58,17 +61,18 @@ TEST_F(TelaRetornoConfirma, AStableWeightBecomesANewBoxWithItsLabelAndTheNextNee
             "SELECT le.numero_caixa FROM talvo_pec.entrada_desossa_retorno r JOIN talvo_pcp.lote_entrada le"
             " ON le.id_lote_entrada = r.id_lote_entrada_retorno WHERE r.id_lote_entrada_lido = 27");
         EXPECT_NE(numero, "<null>");
-        EXPECT_EQ(tela.lblMensagem->text(), QStringLiteral("Etiqueta : 00012027. Peso Liquido: 3.50, Gravada com Sucesso"));
-        EXPECT_FALSE(tela.btnConfirma->isEnabled());
+        EXPECT_EQ(controle<QLabel>(tela, "lblMensagem")->text(),
+                  QStringLiteral("Etiqueta : 00012027. Peso Liquido: 3.50, Gravada com Sucesso"));
+        EXPECT_FALSE(confirma->isEnabled());
         EXPECT_TRUE(etiquetaCom(QByteArray::fromStdString(numero))) << "the new box's label";
         EXPECT_EQ(textosVistos(), QStringList());
 
         // The box taken off and put back without the scale passing through
         // zero is no new weighing, not even automatically.
-        tela.chkPesagemAuto->setChecked(true);
+        controle<QCheckBox>(tela, "chkPesagemAuto")->setChecked(true);
         tela.DataPacketLeitorPacket(QStringLiteral("00012027"));
         ASSERT_TRUE(quadroRetorno());  // 4, still the same box
-        EXPECT_FALSE(tela.btnConfirma->isEnabled());
+        EXPECT_FALSE(confirma->isEnabled());
         ASSERT_TRUE(quadroRetorno());  // 0
         EXPECT_EQ(retornos27().size(), 1u);
         ASSERT_TRUE(quadroRetorno());  // 4 after the return to zero: confirmed at once
@@ -81,11 +85,12 @@ TEST_F(TelaRetornoExcedente, MoreThanTheBoxStillHoldsIsRefusedAndWhatRemainsAcce
 {
     RetornoAnterior(db(), 950, 5.0, "00099950");
     naTelaRetorno(QStringLiteral("6,0,5"), [&](TF_PesagemDesossaRetorno& tela) {
-        tela.edtTara->setValue(0);
+        auto* confirma = controle<QToolButton>(tela, "btnConfirma");
+        controle<TNumEdit>(tela, "edtTara")->setValue(0);
         abrePesagem(tela);
         tela.DataPacketLeitorPacket(QStringLiteral("00012027"));
         ASSERT_TRUE(quadroRetorno());
-        tela.btnConfirma->click();
+        confirma->click();
         EXPECT_EQ(textosVistos(),
                   QStringList{QStringLiteral("Atenção! O Peso da Etiqueta Lida: 10.000 é Menor que o Peso de Retorno: 11.000 !")});
         EXPECT_EQ(retornos27().size(), 1u);
@@ -94,8 +99,8 @@ TEST_F(TelaRetornoExcedente, MoreThanTheBoxStillHoldsIsRefusedAndWhatRemainsAcce
         tela.DataPacketLeitorPacket(QStringLiteral("00012027"));
         ASSERT_TRUE(quadroRetorno());  // 0
         ASSERT_TRUE(quadroRetorno());  // 5
-        ASSERT_TRUE(tela.btnConfirma->isEnabled());
-        tela.btnConfirma->click();
+        ASSERT_TRUE(confirma->isEnabled());
+        confirma->click();
         EXPECT_EQ(textosVistos(), QStringList());
         EXPECT_EQ(retornos27(), (std::vector<std::string>{"5.000:5.000", "5.000:5.000"}));
     });
@@ -122,6 +127,7 @@ TEST_F(TelaRetornoEtiqueta, AnUnknownBoxOrAPlanNotRunningIsRefused)
           QStringLiteral(" , não esta ativa no Controle de Produção!")}},
     };
     naTelaRetorno(QStringLiteral("4,4"), [&](TF_PesagemDesossaRetorno& tela) {
+        auto* confirma = controle<QToolButton>(tela, "btnConfirma");
         abrePesagem(tela);
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.descricao);
@@ -132,8 +138,8 @@ TEST_F(TelaRetornoEtiqueta, AnUnknownBoxOrAPlanNotRunningIsRefused)
             for (const QString& trecho : c.trechos)
                 EXPECT_TRUE(algumContem(textosVistos(), trecho)) << trecho.toStdString();
             ASSERT_TRUE(quadroRetorno());
-            EXPECT_EQ(tela.lblPesoLiquido->text(), QStringLiteral("0.000")) << "no weight shown";
-            EXPECT_FALSE(tela.btnConfirma->isEnabled());
+            EXPECT_EQ(controle<QLabel>(tela, "lblPesoLiquido")->text(), QStringLiteral("0.000")) << "no weight shown";
+            EXPECT_FALSE(confirma->isEnabled());
         }
         EXPECT_EQ(retornos27().size(), 0u);
     });
@@ -168,28 +174,65 @@ TEST_F(TelaRetornoPesquisa, TheSearchesOfferThePlansProductsAndTheOrdersBoxesOfI
         });
     };
     naTelaRetorno(QStringLiteral("4,4"), [&](TF_PesagemDesossaRetorno& tela) {
+        auto* edtProduto = controle<QLineEdit>(tela, "edtProduto");
+        auto* btnCaixa = controle<QToolButton>(tela, "btnCaixa");
         abrePesagem(tela);
-        tela.edtTara->setValue(0.5);
-        tela.edtProduto->clear();
-        tela.btnCaixa->click();
+        controle<TNumEdit>(tela, "edtTara")->setValue(0.5);
+        edtProduto->clear();
+        btnCaixa->click();
         EXPECT_TRUE(algumContem(textosVistos(), QStringLiteral("É Necessário Informar o Produto!")));
 
         escolhe(produto);
-        tela.btnProduto->click();
+        controle<QToolButton>(tela, "btnProduto")->click();
         EXPECT_TRUE(linhas.contains(produto)) << linhas.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(linhas.removeDuplicates(), 0) << "each product once";
-        EXPECT_EQ(tela.edtProduto->text(), produto);
-        EXPECT_FALSE(tela.lblDescricaoProduto->text().isEmpty());
+        EXPECT_EQ(edtProduto->text(), produto);
+        EXPECT_FALSE(controle<QLabel>(tela, "lblDescricaoProduto")->text().isEmpty());
 
         escolhe(caixa);
-        tela.btnCaixa->click();
+        btnCaixa->click();
         EXPECT_EQ(titulos, (QStringList{QStringLiteral("Serial"), QStringLiteral("Data Produção"),
                                         QStringLiteral("Data Validade"), QStringLiteral("Peso"),
                                         QStringLiteral("Peso Retornado")}));
         EXPECT_TRUE(linhas.contains(caixa)) << linhas.join(QLatin1Char(',')).toStdString();
         // The box chosen was looked up: the weighing waits for the scale.
         ASSERT_TRUE(quadroRetorno());
-        EXPECT_EQ(tela.lblPesoLiquido->text(), QStringLiteral("3.500"));
+        EXPECT_EQ(controle<QLabel>(tela, "lblPesoLiquido")->text(), QStringLiteral("3.500"));
+    });
+}
+
+// The keys through the screen: F6 flips "<F6>Etiqueta:" and the code field
+// is typed into only while the weighing is open; F3 in the field searches the
+// order's boxes only then.
+class TelaRetornoTeclas : public TelaRetornoTest {};
+TEST_F(TelaRetornoTeclas, F6TogglesTheTypedCodeAndF3SearchesBoxesOnlyWhileTheWeighingIsOpen)
+{
+    naTelaRetorno(QStringLiteral("0"), [&](TF_PesagemDesossaRetorno& tela) {
+        auto* manual = controle<QCheckBox>(tela, "chkManual");
+        auto* codigo = controle<QLineEdit>(tela, "edtManualID");
+        const auto pesquisas = [&] {
+            return std::count_if(dialogos.vistos.begin(), dialogos.vistos.end(),
+                                 [](const auto& v) { return v.objeto == QLatin1String("F_PesquisaGlobal"); });
+        };
+        const bool inicial = manual->isChecked();
+        QTest::keyClick(codigo, Qt::Key_F6);
+        EXPECT_EQ(manual->isChecked(), !inicial);
+        QTest::keyClick(codigo, Qt::Key_F6);
+        EXPECT_EQ(manual->isChecked(), inicial);
+        if (!manual->isChecked())
+            QTest::keyClick(codigo, Qt::Key_F6);
+        EXPECT_TRUE(codigo->isReadOnly()) << "the weighing is closed";
+        QTest::keyClick(codigo, Qt::Key_F3);
+        EXPECT_EQ(pesquisas(), 0);
+
+        abrePesagem(tela);
+        EXPECT_TRUE(manual->isChecked());
+        EXPECT_FALSE(codigo->isReadOnly());
+        QTest::keyClick(codigo, Qt::Key_F3);  // cancelled
+        EXPECT_EQ(pesquisas(), 1);
+        QTest::keyClick(codigo, Qt::Key_F6);
+        EXPECT_FALSE(manual->isChecked());
+        EXPECT_TRUE(codigo->isReadOnly()) << "the reader's code is not typed";
     });
 }
 
@@ -213,9 +256,9 @@ TEST_F(TelaRetornoEstorno, TheNewestReturnGoesAndAChangedOrForeignBoxIsRefused)
         dialogos.responde([&](QDialog& d) {
             auto& e = static_cast<TF_PesagemDesossaRetornoEstorno&>(d);
             e.show();
-            EXPECT_TRUE(e.rdbUltimaPesagem->isChecked());
-            EXPECT_EQ(e.edtEtiqueta->text(), QStringLiteral("00099952"));
-            EXPECT_EQ(e.lblPeso->text(), QStringLiteral("2.000"));
+            EXPECT_TRUE(controle<QRadioButton>(e, "rdbUltimaPesagem")->isChecked());
+            EXPECT_EQ(controle<QLineEdit>(e, "edtEtiqueta")->text(), QStringLiteral("00099952"));
+            EXPECT_EQ(controle<QLabel>(e, "lblPeso")->text(), QStringLiteral("2.000"));
             EXPECT_TRUE(e.SpeedButton2->isEnabled());
             fotografa(e, QStringLiteral("TF_PesagemDesossaRetornoEstorno.png"));
             QTest::keyClick(&e, Qt::Key_F5);
@@ -226,21 +269,25 @@ TEST_F(TelaRetornoEstorno, TheNewestReturnGoesAndAChangedOrForeignBoxIsRefused)
         EXPECT_EQ(existe(952), "0:0");
         EXPECT_EQ(existe(951), "1:1");
         EXPECT_EQ(valor("SELECT count(*) FROM talvo_pec.entrada_desossa_retorno WHERE id_entrada_desossa_retorno = 1"), "1");
-        EXPECT_FALSE(tela.cxGrid1->localiza(QStringLiteral("NUMERO_CAIXA"), QStringLiteral("00099952")));
+        EXPECT_FALSE(
+            controle<TGradeDados>(tela, "cxGrid1")->localiza(QStringLiteral("NUMERO_CAIXA"), QStringLiteral("00099952")));
 
         // Typed: a box no return of the order made, then a box shipped after the dialog found it.
         dialogos.vistos.clear();
         dialogos.responde([&](QDialog& d) {
             auto& e = static_cast<TF_PesagemDesossaRetornoEstorno&>(d);
             e.show();
-            if (e.rdbEntradaManual->isEnabled() && !e.rdbEntradaManual->isChecked())
-                e.rdbEntradaManual->click();
-            e.rdbEtiqueta->click();
-            e.edtEtiqueta->setText(QStringLiteral("00012026"));
-            e.btnPesquisar->click();
+            auto* manual = controle<QRadioButton>(e, "rdbEntradaManual");
+            auto* edtEtiqueta = controle<QLineEdit>(e, "edtEtiqueta");
+            auto* btnPesquisar = controle<QToolButton>(e, "btnPesquisar");
+            if (manual->isEnabled() && !manual->isChecked())
+                manual->click();
+            controle<QRadioButton>(e, "rdbEtiqueta")->click();
+            edtEtiqueta->setText(QStringLiteral("00012026"));
+            btnPesquisar->click();
             EXPECT_FALSE(e.SpeedButton2->isEnabled());
-            e.edtEtiqueta->setText(QStringLiteral("00099951"));
-            e.btnPesquisar->click();
+            edtEtiqueta->setText(QStringLiteral("00099951"));
+            btnPesquisar->click();
             EXPECT_TRUE(e.SpeedButton2->isEnabled());
             db().exec("UPDATE talvo_pcp.lote_entrada SET expedido = 1 WHERE id_lote_entrada = 951");
             e.SpeedButton2->click();
@@ -255,11 +302,12 @@ TEST_F(TelaRetornoEstorno, TheNewestReturnGoesAndAChangedOrForeignBoxIsRefused)
 
         // However the reversal ended, the screen confirms again.
         dialogos.vistos.clear();
+        auto* confirma = controle<QToolButton>(tela, "btnConfirma");
         abrePesagem(tela);
         tela.DataPacketLeitorPacket(QStringLiteral("00012027"));
         ASSERT_TRUE(quadroRetorno());
-        ASSERT_TRUE(tela.btnConfirma->isEnabled());
-        tela.btnConfirma->click();
+        ASSERT_TRUE(confirma->isEnabled());
+        confirma->click();
         EXPECT_EQ(textosVistos(), QStringList());
         EXPECT_EQ(retornos27().size(), 2u);
     });
