@@ -14,6 +14,11 @@ struct TTipoEstorno {
     Tipo Estono = ETIQUETA;
 };
 
+// The weighing screen's own label record, in a namespace of its own: the
+// label thread's record (U_GeraEtiquetaProducao.h) has the same name, and one
+// program holds both.
+namespace pesagem {
+
 struct TEtiqueta {
     TTipoEstorno tipoEstorno;
     QString CodigoBarras;  // the weighing's traceability code; "R..." for a slaughter label
@@ -49,5 +54,7 @@ inline void LimparEtiqueta(TEtiqueta& etiqueta)
     vazia.dataProducao = etiqueta.dataProducao;
     etiqueta = vazia;
 }
+
+} // namespace pesagem
 
 } // namespace talvo

@@ -110,6 +110,8 @@ struct TTotaisPesagem {
 class TSessaoPesagem : public QObject {
     Q_OBJECT
 public:
+    using TEtiqueta = pesagem::TEtiqueta;
+
     // contexto: the production-entry list the session reads (not owned);
     // apresentacao: where messages and questions go (not owned).
     TSessaoPesagem(ContextoEntradaProducao& contexto, TApresentacaoPesagem& apresentacao, QObject* parent = nullptr);

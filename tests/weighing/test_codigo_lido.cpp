@@ -132,7 +132,7 @@ TEST(CodigoLido, TheSideOfATraceabilityLabelAsADigitAndAsALetter)
 // Emptying the reversals' label keeps what is being reversed and the production date.
 TEST(Etiqueta, LimparEtiquetaKeepsTheReversalKindAndTheProductionDate)
 {
-    TEtiqueta e;
+    pesagem::TEtiqueta e;
     e.tipoEstorno.Estono = TTipoEstorno::ULTIMA_PESAGEM;
     e.dataProducao = QDate(2026, 12, 14);
     e.CodigoBarras = QStringLiteral("R100000000000111");

@@ -186,7 +186,7 @@ TEST_F(EstornoComposto, BothWeighingsGoWithAllTheirMovementsAndTheBoxComesBackWh
     TSessaoPesagem& s = abreLeitor(20011, 2);
     ASSERT_EQ(movimentosDaCaixa(), "E:-,S:-,E:9001,S:9001,E:9002,S:9002");
 
-    TEtiqueta etiqueta;
+    pesagem::TEtiqueta etiqueta;
     etiqueta.idPesagemDesossa = 9001;
     etiqueta.idLoteEntrada = 19;
     s.estornarEtiquetas(etiqueta);
