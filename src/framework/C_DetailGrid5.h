@@ -22,16 +22,16 @@ class TF_DetailGrid5 : public TDialogoFechamento {
 public:
     explicit TF_DetailGrid5(QWidget* parent = nullptr);
 
-    QToolBar* ToolBar1;
-    QToolButton* B_Novo;
-    QToolButton* B_Grava;
-    QToolButton* B_Sair;
-    QMenu* PopupMenu1;
-    QAction* Novo1;
-    QAction* Grava1;
-    QAction* Sair1;
-    QMenu* PopupMenu2;  // for the descendants' grids
-    QWidget* Conteudo;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* B_Novo = nullptr;
+    QToolButton* B_Grava = nullptr;
+    QToolButton* B_Sair = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Novo1 = nullptr;
+    QAction* Grava1 = nullptr;
+    QAction* Sair1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;  // for the descendants' grids
+    QWidget* Conteudo = nullptr;
 
     Query* MainTable = nullptr;
     bool NO_Insert = false;

@@ -43,12 +43,12 @@ class TF_Global_Form5 : public TDialogoFechamento {
 public:
     explicit TF_Global_Form5(QWidget* parent = nullptr);
 
-    QWidget* Panel_ToolBar;
-    QWidget* Panel_TopToolBar;
-    QToolBar* ToolBar1;
-    QFrame* Bevel_Panel;
+    QWidget* Panel_ToolBar = nullptr;
+    QWidget* Panel_TopToolBar = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QFrame* Bevel_Panel = nullptr;
     // The descendant's controls go here, below the toolbar.
-    QWidget* Conteudo;
+    QWidget* Conteudo = nullptr;
 
 protected:
     // A toolbar button with the component name, caption (with & for its key)
@@ -86,13 +86,13 @@ class TF_Single_Form5 : public TF_Global_Form5 {
 public:
     explicit TF_Single_Form5(QWidget* parent = nullptr);
 
-    QToolButton* B_Sair;
-    QMenu* PopupMenu3;
-    QAction* Sair1;
+    QToolButton* B_Sair = nullptr;
+    QMenu* PopupMenu3 = nullptr;
+    QAction* Sair1 = nullptr;
 
 protected:
     // B_Sair's place in the toolbar.
-    QAction* acaoSair_;
+    QAction* acaoSair_ = nullptr;
     virtual void B_SairClick();
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
@@ -103,10 +103,10 @@ class TF_Consult_Form5 : public TF_Single_Form5 {
 public:
     explicit TF_Consult_Form5(QWidget* parent = nullptr);
 
-    QToolButton* B_Localiza;
-    QToolButton* b_detalhe;
-    QToolButton* b_imprime;
-    QToolButton* b_grafico;
+    QToolButton* B_Localiza = nullptr;
+    QToolButton* b_detalhe = nullptr;
+    QToolButton* b_imprime = nullptr;
+    QToolButton* b_grafico = nullptr;
 
     // Ends a pending edit (its exit handler runs); descendants then refresh.
     virtual void B_LocalizaClick();
@@ -118,10 +118,10 @@ class TFilter5 : public QDialog {
 public:
     explicit TFilter5(QWidget* parent = nullptr);
 
-    QToolBar* ToolBar1;
-    QToolButton* SpeedButton2;  // &OK
-    QToolButton* SpeedButton1;  // &Cancela
-    QWidget* Conteudo;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;  // &OK
+    QToolButton* SpeedButton1 = nullptr;  // &Cancela
+    QWidget* Conteudo = nullptr;
 
 protected:
     virtual void SpeedButton2Click();

@@ -46,12 +46,12 @@ class TCF_Login : public TFilter5 {
 public:
     explicit TCF_Login(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLineEdit* Edit1;  // account
-    QLineEdit* Edit2;  // password, lower case
-    TConexaoLogin* Database_Login;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* Edit1 = nullptr;  // account
+    QLineEdit* Edit2 = nullptr;  // password, lower case
+    TConexaoLogin* Database_Login = nullptr;
 };
 
 } // namespace talvo

@@ -34,19 +34,19 @@ public:
     QVariant Open(const QString& Sql, int ResultField, const QString& OrderField, pgStyle Style, int DefaultOperator,
                   int DefaultField, const QVariantHash& Parametros = {});
 
-    QWidget* Panel1;
-    QLineEdit* Word_Search;
-    QComboBox* ComboBox1;  // column searched
-    QComboBox* ComboBox2;  // operator
-    QRadioButton* RB_Maiusculas;
-    QRadioButton* RB_Minusculas;
-    QRadioButton* RB_Identico;
-    QAction* Localizar1;  // the search panel's menu
-    QTableView* DBGrid1;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
-    QToolButton* B_Localiza;
-    QToolButton* B_Tabela;
+    QWidget* Panel1 = nullptr;
+    QLineEdit* Word_Search = nullptr;
+    QComboBox* ComboBox1 = nullptr;  // column searched
+    QComboBox* ComboBox2 = nullptr;  // operator
+    QRadioButton* RB_Maiusculas = nullptr;
+    QRadioButton* RB_Minusculas = nullptr;
+    QRadioButton* RB_Identico = nullptr;
+    QAction* Localizar1 = nullptr;  // the search panel's menu
+    QTableView* DBGrid1 = nullptr;
+    QToolButton* B_OK = nullptr;
+    QToolButton* B_Cancela = nullptr;
+    QToolButton* B_Localiza = nullptr;
+    QToolButton* B_Tabela = nullptr;
     talvo::Query Query;
 
 protected:

@@ -636,6 +636,8 @@ TGradeDados::TGradeDados(QWidget* parent) : QWidget(parent)
 TGradeDados::~TGradeDados()
 {
     // The view and the strips go first: they read the rows and columns until they are gone.
+    // The viewport's resizes stop reaching this grid before the view is taken apart.
+    tabela_->viewport()->removeEventFilter(this);
     delete faixaBandas_;
     delete rodape_;
     delete tabela_;

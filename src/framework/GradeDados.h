@@ -232,10 +232,10 @@ private:
     int linhaAtual_ = -1;
     bool remontando_ = false;
 
-    ModeloGrade* modelo_;
-    QTableView* tabela_;
-    FaixaGrade* faixaBandas_;
-    FaixaGrade* rodape_;
+    ModeloGrade* modelo_ = nullptr;
+    QTableView* tabela_ = nullptr;
+    FaixaGrade* faixaBandas_ = nullptr;
+    FaixaGrade* rodape_ = nullptr;
 };
 
 } // namespace talvo

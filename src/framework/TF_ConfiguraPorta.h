@@ -21,12 +21,12 @@ public:
 
 private:
     TComPort& porta_;
-    QComboBox* cbPorta;
-    QComboBox* cbVelocidade;
-    QComboBox* cbBitsDados;
-    QComboBox* cbBitsParada;
-    QComboBox* cbParidade;
-    QComboBox* cbControleFluxo;
+    QComboBox* cbPorta = nullptr;
+    QComboBox* cbVelocidade = nullptr;
+    QComboBox* cbBitsDados = nullptr;
+    QComboBox* cbBitsParada = nullptr;
+    QComboBox* cbParidade = nullptr;
+    QComboBox* cbControleFluxo = nullptr;
 };
 
 } // namespace talvo

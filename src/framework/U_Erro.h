@@ -30,13 +30,13 @@ class TF_Erro : public QDialog {
 public:
     explicit TF_Erro(QWidget* parent = nullptr);
 
-    QLabel* Image1;  // background
-    QLabel* Image2;  // icon
-    QPushButton* SpeedButton1;
-    QPlainTextEdit* Memo1;
-    QMenu* PopupMenu1;
-    QAction* CopiarInformacoesTecnicas1;
-    QAction* Fechar1;
+    QLabel* Image1 = nullptr;  // background
+    QLabel* Image2 = nullptr;  // icon
+    QPushButton* SpeedButton1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* CopiarInformacoesTecnicas1 = nullptr;
+    QAction* Fechar1 = nullptr;
     // The exception's own text, as raised.
     QString sMensagemTecnica;
 
@@ -64,9 +64,9 @@ public:
     ~TF_ProcessarContabilizacaoInconsistencia() override;
 
     Query Q_Inconsistencia;
-    QTableView* DBGrid1;
-    QLabel* lblTotal;  // the grid's footer under "Empresa"
-    QToolButton* B_Imprime;
+    QTableView* DBGrid1 = nullptr;
+    QLabel* lblTotal = nullptr;  // the grid's footer under "Empresa"
+    QToolButton* B_Imprime = nullptr;
     // The report's header captions.
     QString EmpresaRelatorio;
     QString PeriodoRelatorio;
@@ -79,7 +79,7 @@ public:
 
 private:
     void B_ImprimeClick();
-    ResultModel* modelo_;
+    ResultModel* modelo_ = nullptr;
 };
 
 } // namespace talvo

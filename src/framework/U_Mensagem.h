@@ -23,21 +23,21 @@ public:
     explicit TF_Mensagem(QWidget* parent = nullptr);
 
     // The panel mode's page: Panel1, the caption, over the summary and the buttons.
-    QFrame* pnlPainel;
-    QLabel* Panel1;
-    QPushButton* SpeedButton2;  // &Sim
-    QPushButton* SpeedButton1;  // &Ok <F5>
-    QPushButton* SpeedButton3;  // &Não
+    QFrame* pnlPainel = nullptr;
+    QLabel* Panel1 = nullptr;
+    QPushButton* SpeedButton2 = nullptr;  // &Sim
+    QPushButton* SpeedButton1 = nullptr;  // &Ok <F5>
+    QPushButton* SpeedButton3 = nullptr;  // &Não
     // The weighing summary, hidden: captions and their values.
-    QLabel* lblProduto;
-    QLabel* lblNumeroCaixa;
-    QLabel* lblPesoBruto;
-    QLabel* lblTara;
-    QLabel* lblPesoLiquido;
+    QLabel* lblProduto = nullptr;
+    QLabel* lblNumeroCaixa = nullptr;
+    QLabel* lblPesoBruto = nullptr;
+    QLabel* lblTara = nullptr;
+    QLabel* lblPesoLiquido = nullptr;
 
-    QFrame* pnlMsgLinhas;
-    QLabel* lblPnlMsg;
-    QPushButton* btnOkMsg;
+    QFrame* pnlMsgLinhas = nullptr;
+    QLabel* lblPnlMsg = nullptr;
+    QPushButton* btnOkMsg = nullptr;
 
     bool montagem_pallet = false;
 

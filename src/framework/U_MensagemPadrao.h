@@ -17,11 +17,11 @@ class TF_MensagemPadrao : public QDialog {
 public:
     explicit TF_MensagemPadrao(QWidget* parent = nullptr);
 
-    QFrame* Panel1;
-    QLabel* lblMsg;
-    QPushButton* btnOk;
-    QPushButton* btnSim;
-    QPushButton* btnNao;
+    QFrame* Panel1 = nullptr;
+    QLabel* lblMsg = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnSim = nullptr;
+    QPushButton* btnNao = nullptr;
     bool DisparaSomErro = false;
 
     void SomErro();

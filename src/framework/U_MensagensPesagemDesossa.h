@@ -18,9 +18,9 @@ class TCF_MensagensPesagemDesossa : public TF_Single_Form5 {
 public:
     explicit TCF_MensagensPesagemDesossa(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QPushButton* B_Continuar;
-    QPushButton* B_Cancelar;
+    QLabel* Label1 = nullptr;
+    QPushButton* B_Continuar = nullptr;
+    QPushButton* B_Cancelar = nullptr;
 };
 
 // The weighing screen sets Label1 (text and font), may hide B_Continuar,

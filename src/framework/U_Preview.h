@@ -71,7 +71,7 @@ private:
     void ajustaEscala();
 
     Relatorio* relatorio_ = nullptr;
-    Folha* folha_;
+    Folha* folha_ = nullptr;
     int paginas_ = 0;
     int pagina_ = 0;
     Zoom zoom_ = Zoom::LarguraPagina;

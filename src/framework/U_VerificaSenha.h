@@ -19,13 +19,13 @@ class TF_VerificaSenha : public QDialog {
 public:
     explicit TF_VerificaSenha(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLineEdit* Usuario;  // upper case
-    QLineEdit* Senha;    // lower case
-    QPushButton* B_OK;
-    TConexaoLogin* Database_Login;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* Usuario = nullptr;  // upper case
+    QLineEdit* Senha = nullptr;    // lower case
+    QPushButton* B_OK = nullptr;
+    TConexaoLogin* Database_Login = nullptr;
 
     bool Conectou = false;
     // For callers.

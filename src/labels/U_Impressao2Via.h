@@ -20,19 +20,19 @@ class TF_Impressao2Via : public TFilter5 {
 public:
     explicit TF_Impressao2Via(QWidget* parent = nullptr);
 
-    QLabel* lblProduto;
-    QLabel* lblLote;
-    QLabel* lblQuantidade;
-    QLabel* lblPesoBruto;
-    QLabel* lblTara;
-    QLabel* lblPesoLiquido;
-    QLabel* lblUsuario;
-    QLabel* lblDataProducao;
-    QLabel* lblNumeroCaixa;
-    QLineEdit* edtMotivo;
-    QToolButton* btnMotivo;
-    QLabel* txtMotivo;
-    TF_ImpressaoEtiquetasMensagem* F_Mensagem;
+    QLabel* lblProduto = nullptr;
+    QLabel* lblLote = nullptr;
+    QLabel* lblQuantidade = nullptr;
+    QLabel* lblPesoBruto = nullptr;
+    QLabel* lblTara = nullptr;
+    QLabel* lblPesoLiquido = nullptr;
+    QLabel* lblUsuario = nullptr;
+    QLabel* lblDataProducao = nullptr;
+    QLabel* lblNumeroCaixa = nullptr;
+    QLineEdit* edtMotivo = nullptr;
+    QToolButton* btnMotivo = nullptr;
+    QLabel* txtMotivo = nullptr;
+    TF_ImpressaoEtiquetasMensagem* F_Mensagem = nullptr;
 
     // The box (idLoteEntrada) shown and the motive asked for: the motive's
     // code once the operator confirmed a motive that exists; nullopt when

@@ -56,16 +56,16 @@ class TF_ImpressaoEtiquetaInternaGRF : public TF_Single_Form5 {
 public:
     explicit TF_ImpressaoEtiquetaInternaGRF(QWidget* parent = nullptr);
 
-    QToolButton* B_Arquivos;
-    QToolButton* B_Porta;
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;  // Pacotes
-    QWidget* TabSheet2;  // Layouts Utilizados
-    TGradeDados* cxGrid1;
-    TGradeDados* cxGrid2;
-    QPushButton* btnSelecionarTodos;
-    QPushButton* btnDesmarcarTodos;
-    QPushButton* btnInverterSelecao;
+    QToolButton* B_Arquivos = nullptr;
+    QToolButton* B_Porta = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;  // Pacotes
+    QWidget* TabSheet2 = nullptr;  // Layouts Utilizados
+    TGradeDados* cxGrid1 = nullptr;
+    TGradeDados* cxGrid2 = nullptr;
+    QPushButton* btnSelecionarTodos = nullptr;
+    QPushButton* btnDesmarcarTodos = nullptr;
+    QPushButton* btnInverterSelecao = nullptr;
 
     Query Q_Pacotes;
     Query Q_Layouts;

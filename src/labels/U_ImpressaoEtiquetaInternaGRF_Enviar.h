@@ -25,9 +25,9 @@ public:
 
     QString sPorta;
 
-    QToolButton* B_Enviar;
-    TGradeDados* cxGrid1;
-    QPlainTextEdit* Memo1;
+    QToolButton* B_Enviar = nullptr;
+    TGradeDados* cxGrid1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
 
     Query Q_Arquivos;
 

@@ -16,11 +16,11 @@ class TF_ImpressaoEtiquetasMensagem : public QDialog {
 public:
     explicit TF_ImpressaoEtiquetasMensagem(QWidget* parent = nullptr);
 
-    QLabel* Panel1;
-    QPushButton* SpeedButton2;  // &Sim
-    QPushButton* SpeedButton3;  // &Não
-    QPushButton* SpeedButton1;  // &OK
-    QMenu* PopupMenu1;          // "&Não"
+    QLabel* Panel1 = nullptr;
+    QPushButton* SpeedButton2 = nullptr;  // &Sim
+    QPushButton* SpeedButton3 = nullptr;  // &Não
+    QPushButton* SpeedButton1 = nullptr;  // &OK
+    QMenu* PopupMenu1 = nullptr;          // "&Não"
 
     // Shows the text with the buttons asked for, modally; answers resultado.
     int Mostra(const QString& texto, bool sim, bool nao, bool ok);

@@ -22,8 +22,8 @@ public:
     // Back to the first port of the list ("PRN").
     void PrimeiraOpcao();
 
-    QGroupBox* GroupBox1;
-    QComboBox* ComboBox1;
+    QGroupBox* GroupBox1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
 
 private:
     // Stores the port; raises when PORT.INI cannot be written.

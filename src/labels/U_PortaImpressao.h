@@ -17,9 +17,9 @@ class TF_PortaImpressao : public TF_Single_Form5 {
 public:
     explicit TF_PortaImpressao(QWidget* parent = nullptr);
 
-    QGroupBox* GroupBox1;
-    QComboBox* ComboBox1;
-    QPushButton* BitBtn1;  // &OK
+    QGroupBox* GroupBox1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;  // &OK
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -28,16 +28,16 @@ class TCF_PesagemDesossa : public TF_Consult_Form5 {
 public:
     explicit TCF_PesagemDesossa(QWidget* parent = nullptr);
 
-    QWidget* pnlFiltro;
-    QLabel* lblLinha;
-    QComboBox* DBLookupComboBox2;
-    QLabel* lblData;
-    QDateEdit* AdrockDateTimeEdit1;
-    QToolButton* B_Encerra;
-    QWidget* pnlLegenda;
-    QLabel* lblLegendaProgramada;
-    QLabel* lblLegendaIniciada;
-    TGradeDados* cxGrid1;
+    QWidget* pnlFiltro = nullptr;
+    QLabel* lblLinha = nullptr;
+    QComboBox* DBLookupComboBox2 = nullptr;
+    QLabel* lblData = nullptr;
+    QDateEdit* AdrockDateTimeEdit1 = nullptr;
+    QToolButton* B_Encerra = nullptr;
+    QWidget* pnlLegenda = nullptr;
+    QLabel* lblLegendaProgramada = nullptr;
+    QLabel* lblLegendaIniciada = nullptr;
+    TGradeDados* cxGrid1 = nullptr;
 };
 
 class TF_PesagemDesossa : public TCF_PesagemDesossa, public ContextoEntradaProducao {
@@ -46,20 +46,20 @@ public:
     explicit TF_PesagemDesossa(QWidget* parent = nullptr);
     ~TF_PesagemDesossa() override;
 
-    QLabel* lblProcesso;
-    QComboBox* cmbProcessos;
-    QLabel* lblTerminal;
-    QLabel* lblAliasTerminal;
-    QWidget* pnlFiltraSituacao;
-    QCheckBox* chkProgramada;
-    QCheckBox* chkIniciado;
-    QCheckBox* chkEncerrada;
-    QPlainTextEdit* DBMemo1;
-    QWidget* pnlIniciar;
-    QToolButton* btnIniciar;
-    QWidget* pnlParar;
-    QToolButton* btnParar;
-    QToolButton* B_EncerrarOP;
+    QLabel* lblProcesso = nullptr;
+    QComboBox* cmbProcessos = nullptr;
+    QLabel* lblTerminal = nullptr;
+    QLabel* lblAliasTerminal = nullptr;
+    QWidget* pnlFiltraSituacao = nullptr;
+    QCheckBox* chkProgramada = nullptr;
+    QCheckBox* chkIniciado = nullptr;
+    QCheckBox* chkEncerrada = nullptr;
+    QPlainTextEdit* DBMemo1 = nullptr;
+    QWidget* pnlIniciar = nullptr;
+    QToolButton* btnIniciar = nullptr;
+    QWidget* pnlParar = nullptr;
+    QToolButton* btnParar = nullptr;
+    QToolButton* B_EncerrarOP = nullptr;
 
     Query Q_Linha;
     Query Q_LinhaPadrao;

@@ -26,11 +26,11 @@ public:
 
     explicit TCF_PesagemDesossaImpressao(QWidget* parent = nullptr);
 
-    QGroupBox* rgTipoImpressao;
-    QRadioButton* rbAnalitico;
-    QRadioButton* rbSintetico;
-    QButtonGroup* grupoTipo;
-    QCheckBox* ckBoxQuebra;
+    QGroupBox* rgTipoImpressao = nullptr;
+    QRadioButton* rbAnalitico = nullptr;
+    QRadioButton* rbSintetico = nullptr;
+    QButtonGroup* grupoTipo = nullptr;
+    QCheckBox* ckBoxQuebra = nullptr;
 
     TipoImpressao tipoImpressao() const;
 };

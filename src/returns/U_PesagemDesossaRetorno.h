@@ -72,28 +72,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QToolButton* btnAbrirPesagem;
-    QToolButton* btnEstorno;
-    QToolButton* btnSegundaViaGarrao;
-    QToolButton* btnConfirma;
-    QLabel* LedConfirma;
-    QCheckBox* chkPesagemAuto;
-    QCheckBox* chkManual;  // "<F6>Etiqueta:"
-    QLineEdit* edtProduto;
-    QToolButton* btnProduto;
-    QLabel* lblDescricaoProduto;
-    QLineEdit* edtManualID;
-    QToolButton* btnCaixa;
-    TNumEdit* edtTara;
-    QLabel* lblPecas;
-    TNumEdit* edtPecas;
-    QLabel* lblPesoBruto;
-    QLabel* lblTara;
-    QLabel* lblPesoLiquido;
-    QLabel* lblPesagemDesativada;
-    QLabel* lblAguardando;
-    QLabel* lblMensagem;
-    TGradeDados* cxGrid1;
+    QToolButton* btnAbrirPesagem = nullptr;
+    QToolButton* btnEstorno = nullptr;
+    QToolButton* btnSegundaViaGarrao = nullptr;
+    QToolButton* btnConfirma = nullptr;
+    QLabel* LedConfirma = nullptr;
+    QCheckBox* chkPesagemAuto = nullptr;
+    QCheckBox* chkManual = nullptr;  // "<F6>Etiqueta:"
+    QLineEdit* edtProduto = nullptr;
+    QToolButton* btnProduto = nullptr;
+    QLabel* lblDescricaoProduto = nullptr;
+    QLineEdit* edtManualID = nullptr;
+    QToolButton* btnCaixa = nullptr;
+    TNumEdit* edtTara = nullptr;
+    QLabel* lblPecas = nullptr;
+    TNumEdit* edtPecas = nullptr;
+    QLabel* lblPesoBruto = nullptr;
+    QLabel* lblTara = nullptr;
+    QLabel* lblPesoLiquido = nullptr;
+    QLabel* lblPesagemDesativada = nullptr;
+    QLabel* lblAguardando = nullptr;
+    QLabel* lblMensagem = nullptr;
+    TGradeDados* cxGrid1 = nullptr;
     TComPort ComPortBalanca;
     TComDataPacket ComDataPacketBalanca;
     TClientSocket ssClientBalanca_;
@@ -148,7 +148,7 @@ private:
     QString CodBarra_;
     QString nomeTerminal_;
     bool mostrada_ = false;
-    QTimer* timerAguardando_;
+    QTimer* timerAguardando_ = nullptr;
     Query Q_PesagemRetorno;
     Query Q_DadosEtiqueta;
     Query Q_ParametoCodigoBarras;

@@ -37,19 +37,19 @@ protected:
     void SpeedButton2Click() override;
 
 private:
-    QToolButton* SpeedButton3;  // "<F8> Con&figurar"
-    QRadioButton* rdbEntradaLeitor;
-    QRadioButton* rdbEntradaManual;
-    QRadioButton* rdbUltimaPesagem;
-    QRadioButton* rdbEtiqueta;
-    QLineEdit* edtEtiqueta;
-    QToolButton* btnPesquisar;
-    QLabel* lblProduto;
-    QLabel* lblDataProducao;
-    QLabel* lblDataValidade;
-    QLabel* lblPecas;
-    QLabel* lblPeso;
-    TF_ImpressaoEtiquetasMensagem* F_Mensagem;
+    QToolButton* SpeedButton3 = nullptr;  // "<F8> Con&figurar"
+    QRadioButton* rdbEntradaLeitor = nullptr;
+    QRadioButton* rdbEntradaManual = nullptr;
+    QRadioButton* rdbUltimaPesagem = nullptr;
+    QRadioButton* rdbEtiqueta = nullptr;
+    QLineEdit* edtEtiqueta = nullptr;
+    QToolButton* btnPesquisar = nullptr;
+    QLabel* lblProduto = nullptr;
+    QLabel* lblDataProducao = nullptr;
+    QLabel* lblDataValidade = nullptr;
+    QLabel* lblPecas = nullptr;
+    QLabel* lblPeso = nullptr;
+    TF_ImpressaoEtiquetasMensagem* F_Mensagem = nullptr;
     TComPort ComPortLeitor;
     TComDataPacket DataPacketLeitor;
 

@@ -62,21 +62,21 @@ public:
     std::unique_ptr<Query> Q_Parametros;
     std::unique_ptr<Query> Q_PesquisaOPAtivaEntradaProducao;
     std::unique_ptr<Query> Q_PesquisaOPAtivaSaidaProducao;
-    QTimer* TimerOcioso;
-    QTimer* cronoTimer;
-    QLabel* lblTitulo;
-    QLabel* lblParadoDesde;
-    QLabel* lblCronometro;
-    QWidget* DBCtrlGrid1;
-    QWidget* DBCtrlGrid2;
+    QTimer* TimerOcioso = nullptr;
+    QTimer* cronoTimer = nullptr;
+    QLabel* lblTitulo = nullptr;
+    QLabel* lblParadoDesde = nullptr;
+    QLabel* lblCronometro = nullptr;
+    QWidget* DBCtrlGrid1 = nullptr;
+    QWidget* DBCtrlGrid2 = nullptr;
     // Scroll through the categories and motives that do not fit the grids.
-    QScrollBar* sbCategoriaParada;
-    QScrollBar* sbMotivoParada;
-    QLabel* lblLinhaProducao;
-    QLabel* lblEstacaoTrabalho;
-    QLabel* lblOperador;
-    QToolButton* B_Logoff;
-    QToolButton* B_Voltar;
+    QScrollBar* sbCategoriaParada = nullptr;
+    QScrollBar* sbMotivoParada = nullptr;
+    QLabel* lblLinhaProducao = nullptr;
+    QLabel* lblEstacaoTrabalho = nullptr;
+    QLabel* lblOperador = nullptr;
+    QToolButton* B_Logoff = nullptr;
+    QToolButton* B_Voltar = nullptr;
 
     // Handlers.
     void TimerOciosoTimer();
@@ -125,7 +125,7 @@ private:
     qint64 vUltimoMotivoParadaSelecioado = 0;
     QDateTime dataInicial;
     int intervaloOcioso_ = 30000;
-    QTimer* agendaOcioso_;
+    QTimer* agendaOcioso_ = nullptr;
     bool exibindo_ = false;
     bool ganchos_ = false;
 };

@@ -39,122 +39,122 @@ public:
     explicit TCF_PesagemDesossaDetalhe(QWidget* parent = nullptr);
 
     // Order, terminal, scale and entry form.
-    QLabel* lblOrdemProducao;
-    QComboBox* cmbOrdemProducao;
-    QLabel* txtOrdemProducao;
-    QToolButton* btnOp;
-    QLabel* lblTerminal;
-    QLabel* lblAliasTerminal;
-    QLabel* lblBalanca;
-    QComboBox* cmbBalanca;
-    QLabel* lblFormaEntrada;
-    QGroupBox* cxRadioGroup1;
-    QButtonGroup* grupoFormaEntrada;
+    QLabel* lblOrdemProducao = nullptr;
+    QComboBox* cmbOrdemProducao = nullptr;
+    QLabel* txtOrdemProducao = nullptr;
+    QToolButton* btnOp = nullptr;
+    QLabel* lblTerminal = nullptr;
+    QLabel* lblAliasTerminal = nullptr;
+    QLabel* lblBalanca = nullptr;
+    QComboBox* cmbBalanca = nullptr;
+    QLabel* lblFormaEntrada = nullptr;
+    QGroupBox* cxRadioGroup1 = nullptr;
+    QButtonGroup* grupoFormaEntrada = nullptr;
     QRadioButton* rbFormaEntrada[4];
-    QCheckBox* CheckBox1;         // "&Pesagem Automática"
-    QCheckBox* ChkPesagemManual;  // "Pesagem Manual"
-    QLabel* lblAguardando;        // "Aguardando Pesagem ..."
+    QCheckBox* CheckBox1 = nullptr;         // "&Pesagem Automática"
+    QCheckBox* ChkPesagemManual = nullptr;  // "Pesagem Manual"
+    QLabel* lblAguardando = nullptr;        // "Aguardando Pesagem ..."
 
     // Product, lot, carcass.
-    QLabel* lblProduto;
-    QLineEdit* Edit3;
-    QToolButton* btnBuscaProduto;
-    QLabel* Label13;
-    QLabel* lblLote;
-    QLineEdit* Edit4;
-    QToolButton* btnBuscaLote;
-    QLabel* lblDescricaoLote;
-    QWidget* pnlEspecie;
-    QComboBox* DBLookupComboBox1;  // species
-    QComboBox* DBLookupComboBox2;  // typification
-    QComboBox* DBLookupComboBox3;  // quality
-    QLabel* lblNumero;
-    QLineEdit* edtNumero;
-    QWidget* pnlEnderecamento;
-    QComboBox* DBLookupComboBox4;  // storage address
+    QLabel* lblProduto = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QToolButton* btnBuscaProduto = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* lblLote = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QToolButton* btnBuscaLote = nullptr;
+    QLabel* lblDescricaoLote = nullptr;
+    QWidget* pnlEspecie = nullptr;
+    QComboBox* DBLookupComboBox1 = nullptr;  // species
+    QComboBox* DBLookupComboBox2 = nullptr;  // typification
+    QComboBox* DBLookupComboBox3 = nullptr;  // quality
+    QLabel* lblNumero = nullptr;
+    QLineEdit* edtNumero = nullptr;
+    QWidget* pnlEnderecamento = nullptr;
+    QComboBox* DBLookupComboBox4 = nullptr;  // storage address
 
     // Label reading.
-    QWidget* pnlEtiqueta;
-    QCheckBox* CheckBox2;  // "F12 - Manual "
-    QLineEdit* Edit6;
-    QToolButton* B_ConfLeitor;
-    QWidget* pnlMensagem;
-    QLabel* lblMensagem;
-    QLabel* lblSemConexao;
+    QWidget* pnlEtiqueta = nullptr;
+    QCheckBox* CheckBox2 = nullptr;  // "F12 - Manual "
+    QLineEdit* Edit6 = nullptr;
+    QToolButton* B_ConfLeitor = nullptr;
+    QWidget* pnlMensagem = nullptr;
+    QLabel* lblMensagem = nullptr;
+    QLabel* lblSemConexao = nullptr;
 
     // Weight.
-    QWidget* pnlPeso;
-    QLabel* Label8;   // gross
-    QLabel* Label19;  // total tare, "-0.000"
-    QLabel* Label22;  // net
-    QCheckBox* b_Liga;
-    TNumEdit* Edit2;  // the weight to confirm
-    QLabel* Label28;  // "Peso Confirmado!"
-    QTimer* Timer1;
-    QWidget* pnlQtdManual;
-    TNumEdit* nEdtQtdManual;
+    QWidget* pnlPeso = nullptr;
+    QLabel* Label8 = nullptr;   // gross
+    QLabel* Label19 = nullptr;  // total tare, "-0.000"
+    QLabel* Label22 = nullptr;  // net
+    QCheckBox* b_Liga = nullptr;
+    TNumEdit* Edit2 = nullptr;  // the weight to confirm
+    QLabel* Label28 = nullptr;  // "Peso Confirmado!"
+    QTimer* Timer1 = nullptr;
+    QWidget* pnlQtdManual = nullptr;
+    TNumEdit* nEdtQtdManual = nullptr;
 
     // Tares.
-    QWidget* pnlTara;
-    QLabel* lblTaraCarretilha;
-    TNumEdit* NumEdit1;  // trolley tare
-    QWidget* pnlGancheira;
-    QCheckBox* cbGancheira;
-    QLabel* lblTaraGancheira;
-    TNumEdit* edtTaraGancheira;
-    QSpinBox* SpinGancheira;
-    QCheckBox* cbBalancim;
-    TNumEdit* edtTaraBalancim;
-    QWidget* pnlRecipiente;
-    QComboBox* cmbRecipiente;
-    QSpinBox* edtVaras;
-    QLabel* lblPesoRecipiente;
-    QLabel* lblTotalVaras;
-    QLabel* lblTaraRecipiente;
+    QWidget* pnlTara = nullptr;
+    QLabel* lblTaraCarretilha = nullptr;
+    TNumEdit* NumEdit1 = nullptr;  // trolley tare
+    QWidget* pnlGancheira = nullptr;
+    QCheckBox* cbGancheira = nullptr;
+    QLabel* lblTaraGancheira = nullptr;
+    TNumEdit* edtTaraGancheira = nullptr;
+    QSpinBox* SpinGancheira = nullptr;
+    QCheckBox* cbBalancim = nullptr;
+    TNumEdit* edtTaraBalancim = nullptr;
+    QWidget* pnlRecipiente = nullptr;
+    QComboBox* cmbRecipiente = nullptr;
+    QSpinBox* edtVaras = nullptr;
+    QLabel* lblPesoRecipiente = nullptr;
+    QLabel* lblTotalVaras = nullptr;
+    QLabel* lblTaraRecipiente = nullptr;
 
     // Totals.
-    QWidget* pnlTotalOP;
-    QLabel* lblQtdeRegistradaOP;
-    QLabel* lblPesoRegistradoOP;
-    QLabel* lblQtdeRestanteOP;
-    QLabel* lblPesoRestanteOP;
-    QLabel* lblUnidadeOP;
-    QWidget* pnlTotalDia;
-    QLabel* lblQtdeRegistradaDia;
-    QLabel* lblPesoRegistradoDia;
-    QLabel* lblQtdeRestanteDia;
-    QLabel* lblPesoRestanteDia;
-    QLabel* lblUnidadeDia;
-    QWidget* pnlTotalProduto;
-    QLabel* lblQtdeRegistradaProduto;
-    QLabel* lblPesoRegistradoProduto;
-    QLabel* lblQtdeRestanteProduto;
-    QLabel* lblPesoRestanteProduto;
-    QLabel* lblUnidadeProduto;
-    QLabel* lblUnidadeProduto2;
+    QWidget* pnlTotalOP = nullptr;
+    QLabel* lblQtdeRegistradaOP = nullptr;
+    QLabel* lblPesoRegistradoOP = nullptr;
+    QLabel* lblQtdeRestanteOP = nullptr;
+    QLabel* lblPesoRestanteOP = nullptr;
+    QLabel* lblUnidadeOP = nullptr;
+    QWidget* pnlTotalDia = nullptr;
+    QLabel* lblQtdeRegistradaDia = nullptr;
+    QLabel* lblPesoRegistradoDia = nullptr;
+    QLabel* lblQtdeRestanteDia = nullptr;
+    QLabel* lblPesoRestanteDia = nullptr;
+    QLabel* lblUnidadeDia = nullptr;
+    QWidget* pnlTotalProduto = nullptr;
+    QLabel* lblQtdeRegistradaProduto = nullptr;
+    QLabel* lblPesoRegistradoProduto = nullptr;
+    QLabel* lblQtdeRestanteProduto = nullptr;
+    QLabel* lblPesoRestanteProduto = nullptr;
+    QLabel* lblUnidadeProduto = nullptr;
+    QLabel* lblUnidadeProduto2 = nullptr;
 
-    TGradeDados* cxGrid1;
-    QWidget* pnlProgresso;
-    QProgressBar* ProgressBarProgressoValidacao;
+    TGradeDados* cxGrid1 = nullptr;
+    QWidget* pnlProgresso = nullptr;
+    QProgressBar* ProgressBarProgressoValidacao = nullptr;
 
     // Keys.
-    QToolButton* SpeedButton10;  // F1 "F1-&Abrir" / "F1-E&ncerrar"
-    QToolButton* btnF2;
-    QToolButton* btnF3;
-    QToolButton* btnF4;
-    QToolButton* B_Confirma;  // F5
-    QToolButton* btnF6;
-    QToolButton* btnF7;
-    QToolButton* btnF8;
-    QToolButton* btnF9;
-    QToolButton* btnAltF10;
-    QToolButton* btnF10;
-    QToolButton* btnF11;
-    QWidget* pnlParar;
-    QToolButton* b_parar;  // Alt+F12
-    QToolButton* btnRetornar;
-    QToolButton* btnImpressora;
-    QToolButton* btnCarregarGrf;
+    QToolButton* SpeedButton10 = nullptr;  // F1 "F1-&Abrir" / "F1-E&ncerrar"
+    QToolButton* btnF2 = nullptr;
+    QToolButton* btnF3 = nullptr;
+    QToolButton* btnF4 = nullptr;
+    QToolButton* B_Confirma = nullptr;  // F5
+    QToolButton* btnF6 = nullptr;
+    QToolButton* btnF7 = nullptr;
+    QToolButton* btnF8 = nullptr;
+    QToolButton* btnF9 = nullptr;
+    QToolButton* btnAltF10 = nullptr;
+    QToolButton* btnF10 = nullptr;
+    QToolButton* btnF11 = nullptr;
+    QWidget* pnlParar = nullptr;
+    QToolButton* b_parar = nullptr;  // Alt+F12
+    QToolButton* btnRetornar = nullptr;
+    QToolButton* btnImpressora = nullptr;
+    QToolButton* btnCarregarGrf = nullptr;
 };
 
 // The screen over the weighing session: its controls show the session's

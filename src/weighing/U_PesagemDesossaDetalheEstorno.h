@@ -21,21 +21,21 @@ public:
     TF_PesagemDesossaDetalheEstorno(TSessaoPesagem& sessao, QWidget* parent = nullptr);
     ~TF_PesagemDesossaDetalheEstorno() override;
 
-    QToolButton* SpeedButton3;  // "<F8> Configurar"
-    QRadioButton* chkLeitor;
-    QRadioButton* chkManual;
-    QLineEdit* edtEtiqueta;
-    QLabel* ComLed3;
-    QLabel* lblProduto;
-    QLabel* lblLote;
-    QLabel* lblDataProducao;
-    QLabel* lblQuantidade;
-    QLabel* lblNumeroSerie;
-    QLabel* lblPesoBruto;
-    QLabel* lblTara;
-    QLabel* lblPesoLiquido;
-    QLabel* lblUsuario;
-    QLabel* lblEtiqueta;
+    QToolButton* SpeedButton3 = nullptr;  // "<F8> Configurar"
+    QRadioButton* chkLeitor = nullptr;
+    QRadioButton* chkManual = nullptr;
+    QLineEdit* edtEtiqueta = nullptr;
+    QLabel* ComLed3 = nullptr;
+    QLabel* lblProduto = nullptr;
+    QLabel* lblLote = nullptr;
+    QLabel* lblDataProducao = nullptr;
+    QLabel* lblQuantidade = nullptr;
+    QLabel* lblNumeroSerie = nullptr;
+    QLabel* lblPesoBruto = nullptr;
+    QLabel* lblTara = nullptr;
+    QLabel* lblPesoLiquido = nullptr;
+    QLabel* lblUsuario = nullptr;
+    QLabel* lblEtiqueta = nullptr;
     TComPort ComPort3;
     TComDataPacket ComDataPacket1;
 

@@ -23,14 +23,14 @@ class TF_PesagemDesossaLeituraEtiqueta : public TFilter5 {
 public:
     TF_PesagemDesossaLeituraEtiqueta(TSessaoPesagem& sessao, QWidget* parent = nullptr);
 
-    QLabel* lblEtiquetaManual;
-    QLineEdit* edtCodBarManual;
-    QCheckBox* cbCodBarManual;  // "F12 - Manual "
-    QTableWidget* grdEtq;
-    QWidget* pnlResumo;
-    QLabel* lblGancheira;
-    QLabel* lblLidas;
-    QLabel* lblRestantes;
+    QLabel* lblEtiquetaManual = nullptr;
+    QLineEdit* edtCodBarManual = nullptr;
+    QCheckBox* cbCodBarManual = nullptr;  // "F12 - Manual "
+    QTableWidget* grdEtq = nullptr;
+    QWidget* pnlResumo = nullptr;
+    QLabel* lblGancheira = nullptr;
+    QLabel* lblLidas = nullptr;
+    QLabel* lblRestantes = nullptr;
 
     // The summary as it stands: the list, the counters and the manual entry.
     void mostra(const TResumoEtiquetas& resumo);

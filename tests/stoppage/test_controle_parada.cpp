@@ -104,7 +104,10 @@ TEST_F(ControleParada, InputStopsTheIdleTimerAndTheNextIdleMomentStartsIt)
     const std::function<void()> entradas[] = {
         [&] { QTest::keyClick(&alvo, Qt::Key_A); },
         [&] { QTest::mousePress(&alvo, Qt::RightButton); },
-        [&] { QCoreApplication::sendEvent(qApp, new QEvent(EventoAtividadeOperador())); },
+        [&] {
+            QEvent atividade(EventoAtividadeOperador());
+            QCoreApplication::sendEvent(qApp, &atividade);
+        },
     };
     for (const auto& entrada : entradas) {
         entrada();
