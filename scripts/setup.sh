@@ -18,6 +18,7 @@ PACKAGES=(
   postgresql-15 postgresql-client-15 postgresql-15-orafce
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
   util-linux
+  clang libclang-rt-dev
 )
 
 missing_packages() {
