@@ -93,7 +93,6 @@ void TEstadoRetorno::leitura(double bruto, double tara)
     visorZerado_ = false;
     visorBruto_ = bruto;
     visorTara_ = tara;
-    visorLiquido_ = liquido_;
 }
 
 void TEstadoRetorno::reinicia()

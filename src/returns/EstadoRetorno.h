@@ -110,7 +110,7 @@ public:
     bool visorZerado() const { return visorZerado_; }
     double visorBruto() const { return visorBruto_; }
     double visorTara() const { return visorTara_; }
-    double visorLiquido() const { return visorLiquido_; }
+    double visorLiquido() const { return visorBruto_ - visorTara_; }
     // The reading starts again: nothing read, F5 as at the start, "Aguardando Pesagem..." hidden.
     void reinicia();
 
@@ -137,7 +137,6 @@ private:
     bool visorZerado_ = true;
     double visorBruto_ = 0;
     double visorTara_ = 0;
-    double visorLiquido_ = 0;
     QString mensagem_;
 };
 

@@ -80,8 +80,25 @@ TRetornoGravado TGravacaoRetorno::Grava(const TEntradaRetorno& e, const QString&
                   {QStringLiteral("ID_LOTE_ENTRADA_RETORNO"), r.idLoteEntrada},
                   {QStringLiteral("ID_ITEM_RECEPCAO_PRODUTO"), e.idItemRecepcaoProduto}});
     q.execSql();
-    transacao.commit();
+    try {
+        transacao.commit();
+    } catch (const ConexaoPerdida& perda) {
+        throw RetornoEmDuvida(QString::fromUtf8(perda.what()));
+    }
     return r;
+}
+
+QString TGravacaoRetorno::TextoFalha(const std::exception& falha)
+{
+    if (const auto* recusa = dynamic_cast<const RecusaRetorno*>(&falha))
+        return recusa->texto();
+    if (dynamic_cast<const RetornoEmDuvida*>(&falha))
+        return tr("A conexão com o banco de dados caiu durante a gravação do retorno: confira na lista se ele foi "
+                  "gravado antes de retornar de novo.");
+    if (dynamic_cast<const ConexaoPerdida*>(&falha))
+        return tr("O retorno NÃO foi gravado: sem conexão com o banco de dados. Retorne novamente quando a conexão "
+                  "voltar.");
+    return QString::fromUtf8(falha.what());
 }
 
 TResultadoEstorno TGravacaoRetorno::Estorna(const QVariant& idRetorno, const QVariant& codigoEmpresa,

@@ -4,6 +4,7 @@
 // touch locked and checked again under the lock.
 
 #include "Connection.h"
+#include "DatabaseError.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -47,6 +48,14 @@ private:
     QString texto_;
 };
 
+// The server session went while the return's COMMIT was under way: the
+// return may or may not be stored. Lost before the COMMIT, a recording raises
+// the plain ConexaoPerdida: nothing was stored.
+class RetornoEmDuvida : public ConexaoPerdida {
+public:
+    using ConexaoPerdida::ConexaoPerdida;
+};
+
 enum class TResultadoEstorno { Estornado, NaoEncontrado, Expedido, Cancelado };
 
 class TGravacaoRetorno {
@@ -61,9 +70,15 @@ public:
     // transaction (the caller's when one is open): the box read is locked and
     // what it still holds is checked again under the lock. Raises
     // RecusaRetorno when the weight no longer fits or no box number can be
-    // made, any other failure as it comes; either way nothing stays written.
+    // made, any other failure as it comes; either way nothing stays written,
+    // except when the session was lost during the COMMIT (RetornoEmDuvida).
     static TRetornoGravado Grava(const TEntradaRetorno& e,
                                  const QString& alias = QString::fromLatin1(Connection::SharedAlias));
+
+    // What the operator is told of a recording that raised: a refusal's own
+    // text; for a lost session whether the return was stored, or that it
+    // must be checked in the list; any other failure's text.
+    static QString TextoFalha(const std::exception& falha);
 
     // Removes a return and the box it made, in one transaction: both only
     // while the box is neither shipped nor cancelled, checked under the lock,

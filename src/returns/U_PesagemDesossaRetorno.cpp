@@ -648,13 +648,8 @@ void TF_PesagemDesossaRetorno::grava()
     TRetornoGravado gravado;
     try {
         gravado = TGravacaoRetorno::Grava(e);
-    } catch (const RecusaRetorno& r) {
-        MostraMensagemPadrao(r.texto(), 24, true);
-        erro_ = true;
-        ReiniciaLeitura();
-        return;
     } catch (const std::exception& falha) {
-        MostraMensagemPadrao(QString::fromUtf8(falha.what()), 12, true);
+        MostraMensagemPadrao(TGravacaoRetorno::TextoFalha(falha), dynamic_cast<const RecusaRetorno*>(&falha) ? 24 : 12, true);
         erro_ = true;
         ReiniciaLeitura();
         return;
@@ -692,7 +687,11 @@ void TF_PesagemDesossaRetorno::SomOK()
 
 void TF_PesagemDesossaRetorno::ReiniciaLeitura()
 {
-    Atualiza_Grids();
+    try {
+        Atualiza_Grids();
+    } catch (const ConexaoPerdida&) {
+        // The list keeps what it showed until the session is back: the next reading reads it again.
+    }
     Q_DadosEtiqueta.close();
     AjustaSeparadores();
     if (estado_.produtoEditavel())

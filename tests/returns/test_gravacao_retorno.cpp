@@ -81,6 +81,40 @@ TEST_F(GravaRetorno, TheNewBoxAndItsReturnAreOneRecording)
     EXPECT_EQ(caixa.text(0, 8), "3.5");
 }
 
+// The server session lost while a return is recorded: cut before the box's
+// INSERT nothing is stored and the operator is told so; cut at the COMMIT the
+// client cannot know, and the operator is sent to the list.
+class RetornoSemConexao : public GravacaoRetornoTest {
+protected:
+    void cortaAntesDe(const char* inicio, bool emDuvida, const char* aviso)
+    {
+        shared().antesDoEnvio = [this, inicio = QByteArray(inicio)](const QByteArray& sql) {
+            if (!sql.trimmed().startsWith(inicio))
+                return;
+            shared().antesDoEnvio = nullptr;
+            derrubaSessao();
+        };
+        try {
+            TGravacaoRetorno::Grava(entrada(3.5));
+            ADD_FAILURE() << "recorded without a session";
+        } catch (const ConexaoPerdida& perda) {
+            EXPECT_EQ(dynamic_cast<const RetornoEmDuvida*>(&perda) != nullptr, emDuvida);
+            EXPECT_TRUE(TGravacaoRetorno::TextoFalha(perda).startsWith(QString::fromUtf8(aviso)))
+                << TGravacaoRetorno::TextoFalha(perda).toStdString();
+        }
+        EXPECT_EQ(retornosCaixa27(), "0:0");
+        EXPECT_EQ(caixasNovas(), "0");
+    }
+};
+TEST_F(RetornoSemConexao, CutBeforeTheBoxNothingIsStoredAndTheOperatorIsTold)
+{
+    cortaAntesDe("INSERT", false, "O retorno NÃO foi gravado: sem conexão com o banco de dados.");
+}
+TEST_F(RetornoSemConexao, CutAtTheCommitTheReturnIsInDoubtAndTheListIsToBeChecked)
+{
+    cortaAntesDe("COMMIT", true, "A conexão com o banco de dados caiu durante a gravação do retorno");
+}
+
 class RetornoExcedente : public GravacaoRetornoTest {};
 TEST_F(RetornoExcedente, OnlyWhatTheBoxStillHoldsIsAccepted)
 {
